@@ -1,0 +1,80 @@
+#pragma once
+// Component: behaviour attached to an Object. The engine calls its steps:
+//   Awake      once, when its object is first active in the world
+//   OnEnable   each time it becomes active and enabled;  OnDisable when it stops being so
+//   Start      once, before its first Update, on the first frame it is active and enabled
+//   Update     every frame while active and enabled, in scene order
+//   OnDestroy  once, when it (or its object) is destroyed, if it was ever woken
+// Every component is clonable (derive from Behaviour<Self>), so template trees can be copied.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Object;
+class Engine;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    // A copy keeps the enabled flag only; it starts unattached, not woken and not started.
+    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    virtual std::shared_ptr<Component> CloneComponent() const = 0;
+
+    Object& object() const { return *object_; }
+    Engine& engine() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Woken, enabled and its object active in the world.
+    bool IsActiveAndEnabled() const { return live_; }
+    bool IsDestroyed() const { return destroyed_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the routine at once up to its first wait; see Routine.h for when it ends.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+    // Calls fn after `seconds` of scaled time, unless cancelled. Survives deactivation;
+    // ends with destruction.
+    void Invoke(std::string name, double seconds, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);  // "" cancels every delayed call of this component
+    bool IsInvoking(const std::string& name) const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Object;
+    friend class Engine;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable seen, OnDisable not yet
+    bool pendingDestroy_ = false;
+    bool destroyed_ = false;
+};
+
+// Base for concrete components: supplies the copy used when a template tree is cloned.
+template <class Self, class Base = Component>
+class Behaviour : public Base {
+public:
+    using Base::Base;
+    std::shared_ptr<Component> CloneComponent() const override {
+        return std::make_shared<Self>(static_cast<const Self&>(*this));
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,517 @@
+#include "engine/core/Engine.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+struct Engine::RoutineEntry {
+    Component* owner;
+    std::weak_ptr<Component> life;
+    Routine routine;
+    bool running = false;
+    bool cancelled = false;
+};
+
+struct Engine::InvokeEntry {
+    Component* owner;
+    std::weak_ptr<Component> life;
+    std::string name;
+    double due;
+    std::function<void()> fn;
+    bool cancelled = false;
+};
+
+struct Engine::DelayedDestroy {
+    Ref<Object> target;
+    double due;
+};
+
+namespace {
+std::string TypeName(const Component& c) {
+    const char* mangled = typeid(c).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return out;
+}
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log::Error("A timed routine ended with an error: {}", e.what());
+    } catch (...) {
+        log::Error("A timed routine ended with an unknown error");
+    }
+}
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+    // Tear everything down while the engine still exists, so OnDestroy steps can reach it.
+    auto roots = roots_;
+    for (auto& r : roots) DestroyNow(*r);
+    routines_.clear();
+    invokes_.clear();
+    sceneTemplates_.clear();
+}
+
+// ---------------------------------------------------------------- components
+
+Engine& Component::engine() const { return *object_->engine_; }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (object_ && object_->engine_) object_->engine_->Refresh(*this);
+}
+
+void Component::StartRoutine(Routine routine) {
+    if (routine.Done()) return;
+    if (!live_ || !object_ || !object_->engine_) {
+        log::Warning("A routine of '{}' was not started: its object is inactive",
+                     object_ ? object_->name : std::string("?"));
+        return;
+    }
+    Engine& e = *object_->engine_;
+    routine.Bind(&e.time.time, &e.time.frameCount);
+    auto entry = std::make_unique<Engine::RoutineEntry>(
+        Engine::RoutineEntry{this, weak_from_this(), std::move(routine)});
+    auto* raw = entry.get();
+    e.routines_.push_back(std::move(entry));
+    raw->running = true;
+    raw->routine.Resume();
+    raw->running = false;
+    if (raw->routine.Done()) raw->cancelled = true;
+    if (raw->cancelled) raw->routine = Routine{};
+}
+
+void Component::StopAllRoutines() {
+    if (object_ && object_->engine_) object_->engine_->StopRoutinesOf(this);
+}
+
+void Component::Invoke(std::string name, double seconds, std::function<void()> fn) {
+    if (!object_ || !object_->engine_ || destroyed_) return;
+    Engine& e = *object_->engine_;
+    e.invokes_.push_back(std::make_unique<Engine::InvokeEntry>(Engine::InvokeEntry{
+        this, weak_from_this(), std::move(name), e.time.time + seconds - 1e-9, std::move(fn)}));
+}
+
+void Component::CancelInvoke(const std::string& name) {
+    if (object_ && object_->engine_) object_->engine_->CancelInvokesOf(this, &name);
+}
+
+bool Component::IsInvoking(const std::string& name) const {
+    if (!object_ || !object_->engine_) return false;
+    for (auto& i : object_->engine_->invokes_)
+        if (i->owner == this && !i->cancelled && (name.empty() || i->name == name)) return true;
+    return false;
+}
+
+template <class F>
+void Engine::Guarded(Component& c, const char* step, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& ex) {
+        log::Error("{} of {} on '{}' failed: {}", step, TypeName(c), c.object_->name, ex.what());
+    } catch (...) {
+        log::Error("{} of {} on '{}' failed", step, TypeName(c), c.object_->name);
+    }
+}
+
+void Engine::OnComponentAdded(Component& c) { Refresh(c); }
+
+void Engine::Refresh(Component& c) {
+    if (c.destroyed_) return;
+    Object& o = *c.object_;
+    bool objectActive = o.engine_ == this && o.activeInHierarchy();
+    if (objectActive && !c.awake_) {
+        if (batchDepth_ > 0) {
+            wakeQueue_.emplace_back(&c);
+            return;
+        }
+        c.awake_ = true;
+        Guarded(c, "Awake", [&] { c.Awake(); });
+        if (c.destroyed_) return;
+        objectActive = o.engine_ == this && o.activeInHierarchy();
+    }
+    bool want = objectActive && c.enabled_ && c.awake_;
+    if (want && !c.live_) {
+        c.live_ = true;
+        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    } else if (!want && c.live_) {
+        c.live_ = false;
+        StopRoutinesOf(&c);
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void Engine::RefreshTree(Object& o) {
+    auto components = o.components_;
+    for (auto& c : components) Refresh(*c);
+    auto children = o.children_;
+    for (auto& ch : children) RefreshTree(*ch);
+}
+
+void Engine::EndBatch() {
+    if (--batchDepth_ > 0) return;
+    while (!wakeQueue_.empty()) {
+        auto queue = std::move(wakeQueue_);
+        wakeQueue_.clear();
+        for (auto& ref : queue)
+            if (Component* c = ref.Get()) Refresh(*c);
+    }
+}
+
+void Engine::StopRoutinesOf(const Component* c) {
+    for (auto& r : routines_)
+        if (r->owner == c && !r->cancelled) {
+            r->cancelled = true;
+            if (!r->running) r->routine = Routine{};
+        }
+}
+
+void Engine::CancelInvokesOf(const Component* c, const std::string* name) {
+    for (auto& i : invokes_)
+        if (i->owner == c && (!name || name->empty() || i->name == *name)) i->cancelled = true;
+}
+
+// ---------------------------------------------------------------- objects
+
+Object* Engine::CreateObject(std::string name, Object* parent) {
+    auto o = Object::Create(std::move(name));
+    o->engine_ = this;
+    Object* raw = o.get();
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(std::move(o));
+    } else {
+        roots_.push_back(std::move(o));
+    }
+    return raw;
+}
+
+Object* Engine::Adopt(std::shared_ptr<Object> tree, Object* parent) {
+    if (!tree) return nullptr;
+    Object* raw = tree.get();
+    std::vector<Object*> stack{raw};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->engine_ = this;
+        for (auto& c : o->children_) stack.push_back(c.get());
+    }
+    WakeBatch batch(*this);
+    if (parent) {
+        tree->parent_ = parent;
+        parent->children_.push_back(std::move(tree));
+    } else {
+        tree->parent_ = nullptr;
+        roots_.push_back(std::move(tree));
+    }
+    RefreshTree(*raw);
+    return raw;
+}
+
+Object* Engine::Instantiate(const Object& original, Object* parent) {
+    return Adopt(original.Clone(), parent);
+}
+
+Object* Engine::Instantiate(const Object& original, Vec3 worldPosition, float rotation,
+                            Object* parent) {
+    WakeBatch batch(*this);
+    Object* copy = Adopt(original.Clone(), parent);
+    copy->SetPosition(worldPosition);
+    float parentRotation = 0;
+    if (parent) {
+        Affine m = parent->WorldMatrix();
+        parentRotation = std::atan2(m.b, m.a) * 180.0f / 3.14159265358979f;
+    }
+    copy->localRotation = rotation - parentRotation;
+    return copy;
+}
+
+Object* Engine::CreateTemplate(std::string name) {
+    sceneTemplates_.push_back(Object::Create(std::move(name)));
+    return sceneTemplates_.back().get();
+}
+
+void Engine::Destroy(Object* object, double delaySeconds) {
+    if (!object || object->destroyed_) return;
+    if (object->engine_ != this) {
+        auto it = std::find_if(sceneTemplates_.begin(), sceneTemplates_.end(),
+                               [&](auto& t) { return t.get() == object; });
+        if (it != sceneTemplates_.end()) sceneTemplates_.erase(it);
+        return;
+    }
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({Ref<Object>(object), time.time + delaySeconds - 1e-9});
+        return;
+    }
+    std::vector<Object*> stack{object};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->pendingDestroy_ = true;
+        for (auto& c : o->components_) c->pendingDestroy_ = true;
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
+    destroyQueue_.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    component->pendingDestroy_ = true;
+    componentDestroyQueue_.emplace_back(component);
+}
+
+void Engine::DestroyImmediate(Object* object) {
+    if (object && !object->destroyed_) DestroyNow(*object);
+}
+
+void Engine::DontDestroyOnLoad(Object* object) {
+    if (!object) return;
+    Object* root = object;
+    while (root->parent_) root = root->parent_;
+    if (root != object)
+        log::Warning("Only whole trees are kept across scenes; keeping '{}' with its root '{}'",
+                     object->name, root->name);
+    root->keepAcrossScenes_ = true;
+}
+
+void Engine::TearDown(Object& o) {
+    auto components = o.components_;
+    for (auto& c : components) {
+        if (c->destroyed_) continue;
+        if (c->live_) {
+            c->live_ = false;
+            StopRoutinesOf(c.get());
+            Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+        }
+        StopRoutinesOf(c.get());
+        CancelInvokesOf(c.get(), nullptr);
+        if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        c->destroyed_ = true;
+    }
+    o.destroyed_ = true;
+    auto children = o.children_;
+    for (auto& ch : children) TearDown(*ch);
+}
+
+void Engine::Detach(Object& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &o; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::DestroyNow(Object& o) {
+    if (o.destroyed_) return;
+    auto keep = o.shared_from_this();
+    TearDown(o);
+    Detach(o);
+}
+
+void Engine::ApplyDestroys() {
+    for (auto& d : delayedDestroys_)
+        if (time.time >= d.due) {
+            if (Object* o = d.target.Get()) Destroy(o);
+            d.target.Reset();
+        }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& ref : objects)
+            if (Object* o = ref.Get()) DestroyNow(*o);
+        auto components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& ref : components) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            if (c->live_) {
+                c->live_ = false;
+                StopRoutinesOf(c);
+                Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+            }
+            StopRoutinesOf(c);
+            CancelInvokesOf(c, nullptr);
+            if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+            c->destroyed_ = true;
+            auto& list = c->object_->components_;
+            std::erase_if(list, [&](auto& p) { return p.get() == c; });
+        }
+    }
+}
+
+void Engine::Walk(const std::function<void(Object&)>& visit) const {
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (o.destroyed_) return;
+        visit(o);
+        for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
+    };
+    for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+}
+
+Object* Engine::FindWithTag(std::string_view tag) const {
+    Object* found = nullptr;
+    Walk([&](Object& o) {
+        if (!found && o.tag == tag && o.activeInHierarchy()) found = &o;
+    });
+    return found;
+}
+
+std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    Walk([&](Object& o) {
+        if (o.tag == tag && o.activeInHierarchy()) out.push_back(&o);
+    });
+    return out;
+}
+
+Object* Engine::Find(std::string_view name) const {
+    Object* found = nullptr;
+    Walk([&](Object& o) {
+        if (!found && o.name == name && o.activeInHierarchy()) found = &o;
+    });
+    return found;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::LoadScene(int index) { pendingScene_ = index; }
+
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(int index, int frames) {
+    pendingLoad_ = std::make_shared<SceneLoad>();
+    pendingLoad_->sceneIndex = index;
+    pendingLoad_->framesNeeded = std::max(1, frames);
+    return pendingLoad_;
+}
+
+void Engine::StartFirstScene(int index) { SwitchScene(index); }
+
+void Engine::SwitchScene(int index) {
+    if (index < 0 || index >= sceneCount()) {
+        log::Error("There is no scene {} in the scene list ({} scenes)", index, sceneCount());
+        return;
+    }
+    auto roots = roots_;
+    for (auto& r : roots)
+        if (!r->keepAcrossScenes_) DestroyNow(*r);
+    sceneTemplates_.clear();
+    activeScene_ = index;
+    time.timeSinceLevelLoad = 0;
+    WakeBatch batch(*this);
+    scenes_[size_t(index)](*this);
+}
+
+void Engine::AfterFrame() {
+    if (pendingLoad_) {
+        auto load = pendingLoad_;
+        ++load->framesLoaded;
+        load->progress = 0.9f * float(std::min(load->framesLoaded, load->framesNeeded)) /
+                         float(load->framesNeeded);
+        if (load->framesLoaded >= load->framesNeeded && load->allowSceneActivation) {
+            pendingLoad_.reset();
+            pendingScene_.reset();
+            SwitchScene(load->sceneIndex);
+            load->progress = 1;
+            load->isDone = true;
+        }
+        return;
+    }
+    if (pendingScene_) {
+        int index = *pendingScene_;
+        pendingScene_.reset();
+        SwitchScene(index);
+    }
+}
+
+// ---------------------------------------------------------------- frames
+
+void Engine::RunSteps() {
+    std::vector<std::shared_ptr<Component>> live;
+    std::function<void(Object&)> collect = [&](Object& o) {
+        if (!o.activeSelf_ || o.destroyed_) return;
+        for (auto& c : o.components_)
+            if (c->live_) live.push_back(c);
+        for (size_t i = 0; i < o.children_.size(); ++i) collect(*o.children_[i]);
+    };
+    for (size_t i = 0; i < roots_.size(); ++i) collect(*roots_[i]);
+
+    for (auto& c : live)
+        if (c->live_ && !c->started_ && !c->pendingDestroy_) {
+            c->started_ = true;
+            Guarded(*c, "Start", [&] { c->Start(); });
+        }
+    for (auto& c : live)
+        if (c->live_ && c->started_ && !c->pendingDestroy_ && !c->destroyed_)
+            Guarded(*c, "Update", [&] { c->Update(); });
+}
+
+void Engine::RunRoutines() {
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry* r = routines_[i].get();
+        if (r->cancelled) continue;
+        auto owner = r->life.lock();
+        if (!owner || owner->destroyed_ || !owner->live_) {
+            r->cancelled = true;
+            r->routine = Routine{};
+            continue;
+        }
+        if (!r->routine.Ready(time.time, time.frameCount)) continue;
+        r->running = true;
+        r->routine.Resume();
+        r->running = false;
+        if (r->routine.Done()) r->cancelled = true;
+        if (r->cancelled) r->routine = Routine{};
+    }
+    std::erase_if(routines_, [](auto& r) { return r->cancelled; });
+}
+
+void Engine::RunInvokes() {
+    size_t count = invokes_.size();
+    for (size_t i = 0; i < count; ++i) {
+        InvokeEntry* inv = invokes_[i].get();
+        if (inv->cancelled || time.time < inv->due) continue;
+        auto owner = inv->life.lock();
+        inv->cancelled = true;
+        if (!owner || owner->destroyed_) continue;
+        auto fn = std::move(inv->fn);
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            log::Error("Delayed call '{}' on '{}' failed: {}", inv->name, owner->object_->name,
+                       e.what());
+        }
+    }
+    std::erase_if(invokes_, [](auto& inv) { return inv->cancelled; });
+}
+
+void Engine::Step(float seconds) {
+    time.unscaledDeltaTime = seconds;
+    time.deltaTime = seconds * time.timeScale;
+    time.time += double(time.deltaTime);
+    time.unscaledTime += double(seconds);
+    time.timeSinceLevelLoad += double(time.deltaTime);
+    ++time.frameCount;
+
+    for (auto* s : systems_) s->BeginFrame(*this);
+    RunSteps();
+    RunRoutines();
+    RunInvokes();
+    for (auto* s : systems_) s->EndFrame(*this);
+    ApplyDestroys();
+    AfterFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#pragma once
+// Engine: the world of objects, the frame step, the scene list and the platform services.
+// One Engine per running game (tests make as many as they like). Headless or windowed is only
+// a matter of which services the caller plugs in.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Input;
+class Camera;
+class PhysicsWorld;
+class AudioSystem;
+class Store;
+class HttpClient;
+class Device;
+class UiSystem;
+
+// A per-frame hook for a platform service (HTTP polling, UI events, audio clock, physics sync).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void BeginFrame(Engine&) {}  // before the components' steps
+    virtual void EndFrame(Engine&) {}    // after steps and routines, before destruction
+};
+
+// Services the engine hands to components. Whoever builds the Engine owns them.
+struct Services {
+    Input* input = nullptr;
+    PhysicsWorld* physics = nullptr;
+    AudioSystem* audio = nullptr;
+    Store* store = nullptr;
+    HttpClient* http = nullptr;
+    Device* device = nullptr;
+    UiSystem* ui = nullptr;
+};
+
+// Progress of an asynchronous scene load: 0 to 0.9 while loading, 1 once the scene is active.
+struct SceneLoad {
+    int sceneIndex = 0;
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+    int framesLoaded = 0;
+    int framesNeeded = 20;
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time time;
+    Services services;
+    int screenWidth = 540;   // pixels
+    int screenHeight = 960;  // pixels
+
+    Input& input() const { return *services.input; }
+    PhysicsWorld& physics() const { return *services.physics; }
+    AudioSystem& audio() const { return *services.audio; }
+    Store& store() const { return *services.store; }
+    HttpClient& http() const { return *services.http; }
+    Device& device() const { return *services.device; }
+    void AddSystem(System* system) { systems_.push_back(system); }
+
+    // ---- objects ----
+    // A new active object in the world, at the root or under `parent`.
+    Object* CreateObject(std::string name, Object* parent = nullptr);
+    // Adds a detached tree to the world (at the root or under parent) and wakes it.
+    Object* Adopt(std::shared_ptr<Object> tree, Object* parent = nullptr);
+    // Copies a template (any object, in the world or detached) into the world and wakes the copy.
+    Object* Instantiate(const Object& original, Object* parent = nullptr);
+    Object* Instantiate(const Object& original, Vec3 worldPosition, float rotation,
+                        Object* parent = nullptr);
+    // Templates that belong to the current scene: kept alive, never woken, dropped at a switch.
+    Object* CreateTemplate(std::string name);
+
+    void Destroy(Object* object, double delaySeconds = 0);  // at the end of the frame (or later)
+    void Destroy(Component* component);                     // at the end of the frame
+    void DestroyImmediate(Object* object);
+    void DontDestroyOnLoad(Object* object);
+
+    const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
+    Object* FindWithTag(std::string_view tag) const;  // first active object, scene order
+    std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+    Object* Find(std::string_view name) const;  // first active object of that name
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        Walk([&](Object& o) {
+            if (found || (!includeInactive && !o.activeInHierarchy())) return;
+            found = o.GetComponent<T>();
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        Walk([&](Object& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return;
+            for (auto* t : o.GetComponents<T>()) out.push_back(t);
+        });
+        return out;
+    }
+    // Visits every object in the world, depth first in scene order.
+    void Walk(const std::function<void(Object&)>& visit) const;
+
+    // Wakes of objects made inside a batch wait until the outermost batch ends, so a builder
+    // can wire fields before any component wakes. Scene builders run inside one.
+    class WakeBatch {
+    public:
+        explicit WakeBatch(Engine& e) : engine_(e) { ++engine_.batchDepth_; }
+        ~WakeBatch() { engine_.EndBatch(); }
+        WakeBatch(const WakeBatch&) = delete;
+        WakeBatch& operator=(const WakeBatch&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
+    // ---- scenes ----
+    void SetSceneList(std::vector<SceneBuilder> builders) { scenes_ = std::move(builders); }
+    int sceneCount() const { return int(scenes_.size()); }
+    int activeScene() const { return activeScene_; }
+    void LoadScene(int index);  // switches at the end of the current frame
+    // Loads over several frames (progress 0 to 0.9), then switches at the end of a frame.
+    std::shared_ptr<SceneLoad> LoadSceneAsync(int index, int frames = 20);
+    void StartFirstScene(int index = 0);  // builds a scene at once (before the first frame)
+
+    // ---- frames ----
+    // One frame of `seconds` real time (scaled by time.timeScale for game time).
+    void Step(float seconds);
+
+private:
+    friend class Object;
+    friend class Component;
+    struct RoutineEntry;
+    struct InvokeEntry;
+    struct DelayedDestroy;
+
+    void OnComponentAdded(Component& c);
+    void RefreshTree(Object& o);
+    void Refresh(Component& c);
+    void EndBatch();
+    void DestroyNow(Object& o);
+    void TearDown(Object& o);
+    void Detach(Object& o);
+    void RunSteps();
+    void RunRoutines();
+    void RunInvokes();
+    void ApplyDestroys();
+    void AfterFrame();
+    void SwitchScene(int index);
+    void StopRoutinesOf(const Component* c);
+    void CancelInvokesOf(const Component* c, const std::string* name);
+    template <class F>
+    void Guarded(Component& c, const char* step, F&& f);
+
+    std::vector<std::shared_ptr<Object>> roots_;
+    std::vector<std::shared_ptr<Object>> sceneTemplates_;
+    std::vector<System*> systems_;
+    std::vector<SceneBuilder> scenes_;
+    int activeScene_ = -1;
+    std::optional<int> pendingScene_;
+    std::shared_ptr<SceneLoad> pendingLoad_;
+    int batchDepth_ = 0;
+    std::vector<Ref<Component>> wakeQueue_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    bool runningRoutines_ = false;
+};
+
+}  // namespace engine

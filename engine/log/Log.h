@@ -1,0 +1,58 @@
+#pragma once
+// Game and engine log lines at info, warning and error level, through spdlog.
+// Tests attach a LogCapture to read what was logged.
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::log {
+
+// The one logger of the process, "missingline"; console output unless silenced.
+spdlog::logger& Logger();
+
+// Stops console output (tests and tools that print their own results). Captures still see lines.
+void SetConsoleLevel(spdlog::level::level_enum level);
+
+template <class... A>
+void Info(spdlog::format_string_t<A...> fmt, A&&... args) {
+    Logger().info(fmt, std::forward<A>(args)...);
+}
+template <class... A>
+void Warning(spdlog::format_string_t<A...> fmt, A&&... args) {
+    Logger().warn(fmt, std::forward<A>(args)...);
+}
+template <class... A>
+void Error(spdlog::format_string_t<A...> fmt, A&&... args) {
+    Logger().error(fmt, std::forward<A>(args)...);
+}
+
+struct LogLine {
+    spdlog::level::level_enum level;
+    std::string text;
+};
+
+// While alive, records every line logged (all levels), in order.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogLine> Lines() const;
+    // True when some line contains the text (at the level, if given).
+    bool Contains(std::string_view text) const;
+    bool Contains(spdlog::level::level_enum level, std::string_view text) const;
+    int Count(spdlog::level::level_enum level) const;
+    void Clear();
+
+private:
+    class Sink;
+    std::shared_ptr<Sink> sink_;
+};
+
+}  // namespace engine::log
