@@ -1,0 +1,33 @@
+#include "engine/input/Camera.h"
+
+namespace engine {
+
+Camera* Camera::Main(const Engine& engine) {
+    for (Object* o : engine.FindObjectsWithTag("MainCamera"))
+        if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
+    return nullptr;
+}
+
+Vec3 Camera::ScreenToWorld(Vec2 pixels) const {
+    float ppu = PixelsPerUnit();
+    Vec3 centre = object().position();
+    float x = (pixels.x - float(pixelWidth()) / 2) / ppu + centre.x;
+    float y = (float(pixelHeight()) / 2 - pixels.y) / ppu + centre.y;
+    return {x, y, 0};
+}
+
+Vec2 Camera::WorldToScreen(Vec2 world) const {
+    float ppu = PixelsPerUnit();
+    Vec3 centre = object().position();
+    return {(world.x - centre.x) * ppu + float(pixelWidth()) / 2,
+            float(pixelHeight()) / 2 - (world.y - centre.y) * ppu};
+}
+
+Rect Camera::ViewRect() const {
+    float halfH = orthographicSize;
+    float halfW = halfH * float(pixelWidth()) / float(pixelHeight());
+    Vec3 c = object().position();
+    return {c.x - halfW, c.y - halfH, 2 * halfW, 2 * halfH};
+}
+
+}  // namespace engine
