@@ -1,0 +1,136 @@
+// missingline: the game. Opens a window, or runs headless for tests, bots and screenshots.
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/BuildSettings.h"
+#include "app/ContentDir.h"
+#include "app/GameScenes.h"
+#include "engine/app/Game.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/app/Platform.h"
+#include "engine/app/Script.h"
+#include "engine/app/WindowDriver.h"
+#include "engine/device/Device.h"
+#include "engine/log/Log.h"
+#include "engine/store/Store.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return !in.bad();
+}
+
+int PrintPrefs(const std::string& dataDir) {
+    auto store = engine::Store::Open(dataDir + "/prefs.db");
+    nlohmann::ordered_json all = nlohmann::ordered_json::object();
+    for (const auto& entry : store->All()) {
+        if (entry.isText)
+            all[entry.key] = entry.textValue;
+        else
+            all[entry.key] = entry.intValue;
+    }
+    std::cout << all.dump() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Missing Line: draw the missing part of each picture in one stroke."};
+    bool headless = false, printPrefs = false;
+    std::string scriptPath, dataDir, configPath, screenshot;
+    int frames = -1;
+    std::optional<std::uint32_t> seed;
+    cli.add_flag("--headless", headless, "Run without a window or audio device, 60 frames a second");
+    cli.add_option("--script", scriptPath, "Run a headless session script (see docs/headless.md)");
+    cli.add_option("--frames", frames, "Headless: number of frames to run (after the script)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", dataDir, "Folder for the saved progress (default: the user's data folder)");
+    cli.add_option("--config", configPath, "A JSON file laid over the build settings");
+    cli.add_option("--seed", seed, "Seed for the game's random numbers");
+    cli.add_option("--screenshot", screenshot, "Write the last frame as a PNG file at exit");
+    cli.add_flag("--print-prefs", printPrefs, "Print every saved key and value as one JSON object, then exit");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        cli.exit(e);
+        return kUsageError;
+    }
+
+    if (dataDir.empty()) dataDir = engine::DefaultDataDir();
+    if (printPrefs) return PrintPrefs(dataDir);
+
+    std::string contentDir = app::FindContentDir();
+    app::BuildSettings settings = app::BuildSettings::Load(contentDir);
+    if (!configPath.empty()) {
+        if (std::string err = settings.Overlay(configPath); !err.empty()) {
+            std::cerr << "missingline: --config: " << err << "\n";
+            return kUsageError;
+        }
+    }
+
+    std::vector<engine::ScriptCommand> script;
+    if (!scriptPath.empty()) {
+        std::string text;
+        if (!ReadFile(scriptPath, text)) {
+            std::cerr << "missingline: --script: cannot read '" << scriptPath << "'\n";
+            return kUsageError;
+        }
+        auto parsed = engine::ParseScript(text);
+        if (!parsed.ok()) {
+            std::cerr << "missingline: " << scriptPath << ": " << parsed.error << "\n";
+            return kUsageError;
+        }
+        script = std::move(parsed.commands);
+        headless = true;
+    }
+
+    engine::PlatformOptions options;
+    options.headless = headless;
+    options.dataDir = dataDir;
+    options.seed = seed;
+    options.packageId = settings.Text("packageId", options.packageId);
+    options.versionText = settings.Text("versionText", options.versionText);
+
+    if (!headless) {
+        std::string why;
+        if (!engine::WindowDriver::DisplayAvailable(why)) {
+            std::cerr << "missingline: cannot open a window: " << why << "\n"
+                      << "Run it headless instead, for example:\n"
+                      << "  missingline --headless --frames 120 --screenshot shot.png\n";
+            return 1;
+        }
+    }
+
+    engine::Game game(engine::Platform::Create(options), app::GameScenes(contentDir, settings));
+    game.Boot(0);
+
+    if (!headless) {
+        engine::WindowOptions window;
+        window.screenshotAtExit = screenshot;
+        window.maxFrames = frames > 0 ? frames : 0;
+        return engine::WindowDriver::Run(game, window);
+    }
+
+    engine::HeadlessDriver driver(game);
+    driver.onNet = [&](bool online) { game.platform().device->SetReachabilityOverride(
+        online ? engine::Reachability::ViaLocalArea : engine::Reachability::NotReachable); };
+    int rc = driver.RunScript(script, std::cerr);
+    if (rc != 0) return rc;
+    driver.RunFrames(frames >= 0 ? frames : (script.empty() ? 60 : 0));
+    if (!screenshot.empty() && !driver.Screenshot(screenshot)) return 1;
+    return 0;
+}

@@ -1,0 +1,150 @@
+#include "engine/app/HeadlessDriver.h"
+
+#include <cmath>
+
+#include "engine/input/Camera.h"
+#include "engine/log/Log.h"
+#include "engine/render/Surface.h"
+#include "engine/render/UiSystem.h"
+#include "engine/render/Widgets.h"
+
+namespace engine {
+
+Object* FindObjectByName(const Engine& engine, std::string_view name) {
+    Object* found = nullptr;
+    engine.Walk([&](Object& o) {
+        if (!found && o.name == name) found = &o;
+    });
+    return found;
+}
+
+void HeadlessDriver::Frame() {
+    game_.input().BeginFrame();
+    game_.Frame(Game::kHeadlessFrame);
+}
+
+void HeadlessDriver::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+bool HeadlessDriver::Screenshot(const std::string& path) {
+    game_.Render();
+    if (game_.surface().WritePng(path)) return true;
+    log::Error("Could not write the screenshot '{}'", path);
+    return false;
+}
+
+int HeadlessDriver::Fail(std::ostream& err, const ScriptCommand& c, const std::string& seen) {
+    err << "script line " << c.line << " failed: " << c.source << "\n  seen: " << seen << "\n";
+    return 1;
+}
+
+bool HeadlessDriver::ToScreen(Vec2 world, Vec2& pixels, std::ostream& err,
+                              const ScriptCommand& c) {
+    Camera* camera = Camera::Main(game_.engine());
+    if (!camera) {
+        Fail(err, c, "no main camera to place world coordinates");
+        return false;
+    }
+    pixels = camera->WorldToScreen(world);
+    return true;
+}
+
+int HeadlessDriver::RunScript(const std::vector<ScriptCommand>& commands, std::ostream& err) {
+    using Kind = ScriptCommand::Kind;
+    Input& in = game_.input();
+    Engine& e = game_.engine();
+    for (const auto& c : commands) {
+        switch (c.kind) {
+            case Kind::Frames: RunFrames(c.count); break;
+            case Kind::Wait: RunFrames(int(std::ceil(c.seconds / double(Game::kHeadlessFrame) - 1e-6))); break;
+            case Kind::Press:
+            case Kind::Move: {
+                Vec2 px;
+                if (!ToScreen(c.points[0], px, err, c)) return 1;
+                in.BeginFrame();
+                if (c.kind == Kind::Press)
+                    in.PointerDown(px);
+                else
+                    in.PointerMove(px);
+                game_.Frame(Game::kHeadlessFrame);
+                break;
+            }
+            case Kind::Release:
+                in.BeginFrame();
+                in.PointerUp(in.pointerPosition());
+                game_.Frame(Game::kHeadlessFrame);
+                break;
+            case Kind::Stroke: {
+                std::vector<Vec2> pixels;
+                for (Vec2 p : c.points) {
+                    Vec2 px;
+                    if (!ToScreen(p, px, err, c)) return 1;
+                    pixels.push_back(px);
+                }
+                in.BeginFrame();
+                in.PointerDown(pixels[0]);
+                game_.Frame(Game::kHeadlessFrame);
+                for (size_t i = 1; i < pixels.size(); ++i) {
+                    in.BeginFrame();
+                    in.PointerMove(pixels[i]);
+                    game_.Frame(Game::kHeadlessFrame);
+                }
+                in.BeginFrame();
+                in.PointerUp(pixels.back());
+                game_.Frame(Game::kHeadlessFrame);
+                break;
+            }
+            case Kind::Click: {
+                Object* o = FindObjectByName(e, c.name);
+                if (!o) return Fail(err, c, "no object named '" + c.name + "'");
+                auto px = e.services.ui ? e.services.ui->ScreenPointOf(*o) : std::nullopt;
+                if (!px) return Fail(err, c, "'" + c.name + "' is not on screen");
+                in.BeginFrame();
+                in.PointerDown(*px);
+                game_.Frame(Game::kHeadlessFrame);
+                in.BeginFrame();
+                in.PointerUp(*px);
+                game_.Frame(Game::kHeadlessFrame);
+                break;
+            }
+            case Kind::Type:
+                in.BeginFrame();
+                in.TypeText(c.text);
+                game_.Frame(Game::kHeadlessFrame);
+                break;
+            case Kind::Screenshot:
+                if (!Screenshot(c.name)) return Fail(err, c, "the file could not be written");
+                break;
+            case Kind::ExpectActive:
+            case Kind::ExpectInactive: {
+                Object* o = FindObjectByName(e, c.name);
+                if (!o) return Fail(err, c, "no object named '" + c.name + "'");
+                bool active = o->activeInHierarchy();
+                if (active != (c.kind == Kind::ExpectActive))
+                    return Fail(err, c, "'" + c.name + "' is " + (active ? "active" : "inactive"));
+                break;
+            }
+            case Kind::ExpectText: {
+                Object* o = FindObjectByName(e, c.name);
+                if (!o) return Fail(err, c, "no object named '" + c.name + "'");
+                std::string seen;
+                if (auto* t = o->GetComponentInChildren<Text>(true))
+                    seen = t->text;
+                else if (auto* f = o->GetComponent<InputField>())
+                    seen = f->text;
+                else
+                    return Fail(err, c, "'" + c.name + "' shows no text");
+                if (seen != c.text) return Fail(err, c, "\"" + seen + "\"");
+                break;
+            }
+            case Kind::Net:
+                if (onNet) onNet(c.online);
+                break;
+            case Kind::Quit: return 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

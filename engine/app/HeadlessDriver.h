@@ -1,0 +1,38 @@
+#pragma once
+// Runs a Game without a window or audio device: fixed 1/60 s frames, input from a script.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/app/Game.h"
+#include "engine/app/Script.h"
+
+namespace engine {
+
+class HeadlessDriver {
+public:
+    explicit HeadlessDriver(Game& game) : game_(game) {}
+
+    // Called by `net online|offline`.
+    std::function<void(bool online)> onNet;
+
+    void RunFrames(int count);
+    // Runs the commands in order. Returns 0, or 1 after printing the failed line and what was
+    // seen to `err`. `quit` ends the run early with 0.
+    int RunScript(const std::vector<ScriptCommand>& commands, std::ostream& err);
+    // Renders the current frame and writes it as PNG; false (logged) when it cannot be written.
+    bool Screenshot(const std::string& path);
+
+private:
+    void Frame();                        // one frame with no new input
+    bool ToScreen(Vec2 world, Vec2& pixels, std::ostream& err, const ScriptCommand& c);
+    int Fail(std::ostream& err, const ScriptCommand& c, const std::string& seen);
+
+    Game& game_;
+};
+
+// Any object of that name, active or not, in scene order; nullptr when there is none.
+Object* FindObjectByName(const Engine& engine, std::string_view name);
+
+}  // namespace engine

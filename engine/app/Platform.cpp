@@ -1,0 +1,55 @@
+#include "engine/app/Platform.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/device/FakeDevice.h"
+#include "engine/device/SystemDevice.h"
+#include "engine/http/HttpClient.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/UiSystem.h"
+#include "engine/store/Store.h"
+
+namespace engine {
+
+Platform::Platform()
+    : physics(std::make_unique<PhysicsWorld>()),
+      ui(std::make_unique<UiSystem>()),
+      http(std::make_unique<HttpClient>()) {}
+
+Platform::~Platform() = default;
+
+std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
+    auto p = std::make_unique<Platform>();
+    p->audio = options.headless ? AudioSystem::CreateHeadless() : AudioSystem::CreateDevice();
+    p->store = Store::Open(options.dataDir + "/prefs.db");
+    SystemDevice::Settings settings;
+    settings.dataDir = options.dataDir;
+    settings.packageId = options.packageId;
+    settings.versionText = options.versionText;
+    settings.seed = options.seed;
+    p->device = std::make_unique<SystemDevice>(settings);
+    return p;
+}
+
+std::unique_ptr<Platform> Platform::CreateForTests() {
+    auto p = std::make_unique<Platform>();
+    p->audio = AudioSystem::CreateHeadless();
+    p->store = Store::OpenMemory();
+    p->device = std::make_unique<FakeDevice>();
+    return p;
+}
+
+void Platform::Install(Engine& engine) {
+    engine.services.input = &input;
+    engine.services.physics = physics.get();
+    engine.services.ui = ui.get();
+    engine.services.audio = audio.get();
+    engine.services.store = store.get();
+    engine.services.http = http.get();
+    engine.services.device = device.get();
+    engine.AddSystem(http.get());
+    engine.AddSystem(ui.get());
+    engine.AddSystem(audio.get());
+    engine.AddSystem(physics.get());
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Platform: the services one running game uses, and their installation into an Engine.
+// Headless, windowed and test games differ only in which objects are made here.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class UiSystem;
+class AudioSystem;
+class Store;
+class HttpClient;
+class Device;
+
+struct PlatformOptions {
+    bool headless = true;
+    std::string dataDir;                // the store and the device id live here
+    std::optional<std::uint32_t> seed;  // fixes the device's random numbers
+    std::string packageId = "com.studio.missingline";
+    std::string versionText = "0.1.0";
+};
+
+class Platform {
+public:
+    Platform();
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // The real services: SQLite store in the data folder, libcurl, the system's device facts,
+    // and an audio device unless headless.
+    static std::unique_ptr<Platform> Create(const PlatformOptions& options);
+    // For tests: in-memory store, a FakeDevice, headless audio; no files are written.
+    static std::unique_ptr<Platform> CreateForTests();
+
+    // Points the engine at these services and registers their per-frame hooks, in the order
+    // network completions, UI routing, audio clock, physics.
+    void Install(Engine& engine);
+
+    Input input;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<UiSystem> ui;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<Device> device;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// Headless session scripts: one command a line, '#' starts a comment, coordinates in world
+// units. The format is documented in docs/headless.md.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct ScriptCommand {
+    enum class Kind {
+        Frames, Wait, Press, Move, Release, Stroke, Click, Type, Screenshot,
+        ExpectActive, ExpectInactive, ExpectText, Net, Quit
+    };
+    Kind kind;
+    int line = 0;             // 1-based line in the script file
+    std::string source;       // the line as written, for messages
+    int count = 0;            // frames
+    double seconds = 0;       // wait
+    std::vector<Vec2> points; // press, move (one point), stroke (two or more)
+    std::string name;         // click, expect-*: object name; screenshot: file
+    std::string text;         // type, expect-text
+    bool online = true;       // net
+};
+
+struct ScriptParse {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // empty when the whole script parsed; otherwise names the line
+    bool ok() const { return error.empty(); }
+};
+
+ScriptParse ParseScript(const std::string& text);
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include "engine/app/WindowDriver.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/log/Log.h"
+#include "engine/render/Surface.h"
+
+namespace engine {
+
+namespace {
+
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureW = 0, textureH = 0;
+    ~SdlWindow() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+// Window pixels to the game's screen pixels (they differ on high-density displays).
+Vec2 ToScreen(const SdlWindow& w, float x, float y, const Engine& e) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(w.window, &ww, &wh);
+    return {x * float(e.screenWidth) / float(ww), y * float(e.screenHeight) / float(wh)};
+}
+
+}  // namespace
+
+bool WindowDriver::DisplayAvailable(std::string& why) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("SDL could not start video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+int WindowDriver::Run(Game& game, const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::Error("Could not start the window: {}", SDL_GetError());
+        return 1;
+    }
+    SdlWindow w;
+    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w.window) {
+        log::Error("Could not open the window: {}", SDL_GetError());
+        return 1;
+    }
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.renderer) {
+        log::Error("Could not draw into the window: {}", SDL_GetError());
+        return 1;
+    }
+    SDL_StartTextInput();
+
+    Engine& e = game.engine();
+    Input& in = game.input();
+    auto syncSize = [&] {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
+        if (pw > 0 && ph > 0 && (pw != e.screenWidth || ph != e.screenHeight))
+            game.Resize(pw, ph);
+    };
+    syncSize();
+    log::Info("Window open at {} x {} pixels", e.screenWidth, e.screenHeight);
+
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    int frames = 0;
+    bool running = true;
+    while (running) {
+        in.BeginFrame();
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                        in.PointerDown(ToScreen(w, float(ev.button.x), float(ev.button.y), e));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                        in.PointerUp(ToScreen(w, float(ev.button.x), float(ev.button.y), e));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                        in.PointerMove(ToScreen(w, float(ev.motion.x), float(ev.motion.y), e));
+                    break;
+                case SDL_MOUSEWHEEL: in.Wheel(float(ev.wheel.y)); break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    Vec2 p{ev.tfinger.x * float(e.screenWidth), ev.tfinger.y * float(e.screenHeight)};
+                    if (ev.type == SDL_FINGERDOWN && !fingerDown) {
+                        finger = ev.tfinger.fingerId;
+                        fingerDown = true;
+                        in.PointerDown(p);
+                    } else if (fingerDown && ev.tfinger.fingerId == finger) {
+                        if (ev.type == SDL_FINGERUP) {
+                            fingerDown = false;
+                            in.PointerUp(p);
+                        } else {
+                            in.PointerMove(p);
+                        }
+                    }
+                    break;
+                }
+                case SDL_TEXTINPUT: in.TypeText(ev.text.text); break;
+                case SDL_KEYDOWN:
+                    if (ev.key.keysym.sym == SDLK_BACKSPACE) in.Backspace();
+                    if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
+                        in.Submit();
+                    break;
+                default: break;
+            }
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        float seconds = float(double(now - last) / frequency);
+        last = now;
+        game.Frame(std::min(seconds, kMaxFrameSeconds));
+        game.Render();
+
+        Surface& s = game.surface();
+        if (!w.texture || w.textureW != s.width() || w.textureH != s.height()) {
+            if (w.texture) SDL_DestroyTexture(w.texture);
+            w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, s.width(), s.height());
+            w.textureW = s.width();
+            w.textureH = s.height();
+        }
+        if (w.texture) {
+            SDL_UpdateTexture(w.texture, nullptr, s.data(), s.stride());
+            SDL_RenderClear(w.renderer);
+            SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+        }
+        SDL_RenderPresent(w.renderer);
+        if (options.maxFrames > 0 && ++frames >= options.maxFrames) running = false;
+    }
+    if (!options.screenshotAtExit.empty() && !game.surface().WritePng(options.screenshotAtExit))
+        log::Error("Could not write the screenshot '{}'", options.screenshotAtExit);
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Runs a Game in an SDL2 window: mouse and first touch as the pointer, keyboard into text
+// fields, real time clamped per frame, vsync.
+#include <string>
+
+#include "engine/app/Game.h"
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Missing Line";
+    int width = 540;   // pixels, portrait
+    int height = 960;
+    int maxFrames = 0;                 // 0: until the window is closed
+    std::string screenshotAtExit;      // PNG of the last frame, if set
+};
+
+class WindowDriver {
+public:
+    // Returns false (and logs why) when no window can be opened, e.g. without a display.
+    static bool DisplayAvailable(std::string& why);
+    // Runs until the window is closed (or maxFrames); returns the process exit code.
+    static int Run(Game& game, const WindowOptions& options);
+
+    // Longest frame the game is told about, seconds: a stall does not make the game jump.
+    static constexpr float kMaxFrameSeconds = 0.1f;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/render/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+float CanvasScaler::ScaleFactor(Vec2 screen) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 ||
+        screen.y <= 0)
+        return 1;
+    float logW = std::log2(screen.x / referenceResolution.x);
+    float logH = std::log2(screen.y / referenceResolution.y);
+    float match = Clamp01(matchWidthOrHeight);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+float Canvas::ScaleFactor(Vec2 screen) const {
+    auto* scaler = GetComponent<CanvasScaler>();
+    return scaler && scaler->enabled() ? scaler->ScaleFactor(screen) : 1.0f;
+}
+
+void Canvas::Fit(Vec2 screen) {
+    float f = ScaleFactor(screen);
+    object().size = {screen.x / f, screen.y / f};
+}
+
+Affine Canvas::CanvasToPixels(Vec2 screen) const {
+    float f = ScaleFactor(screen);
+    return {f, 0, 0, -f, screen.x / 2, screen.y / 2};
+}
+
+namespace {
+void Collect(Object& o, std::vector<Canvas*>& out) {
+    if (!o.activeSelf() || o.IsDestroyed()) return;
+    if (auto* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) out.push_back(c);
+    for (const auto& child : o.children()) Collect(*child, out);
+}
+}  // namespace
+
+void FitCanvases(const Engine& engine, std::vector<Canvas*>& out) {
+    out.clear();
+    for (const auto& root : engine.roots()) Collect(*root, out);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    Vec2 screen = ScreenSize(engine);
+    for (Canvas* c : out) c->Fit(screen);
+}
+
+Canvas* CanvasOf(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+}  // namespace engine

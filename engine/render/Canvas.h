@@ -1,0 +1,46 @@
+#pragma once
+// Canvas: the root of a user-interface tree, drawn in screen space after the world, canvases by
+// sortingOrder (lower first), then in scene order. Its object's rectangle covers the screen:
+// origin at the screen's centre, y up, in layout units (pixels divided by the scale factor).
+// CanvasScaler, on the same object, sets that factor from a reference resolution.
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class CanvasScaler : public Behaviour<CanvasScaler> {
+public:
+    Vec2 referenceResolution{540, 960};  // pixels the layout is designed for
+    float matchWidthOrHeight = 0;        // 0 fits the reference width, 1 the height; between blends
+
+    // Pixels per layout unit on a screen of this many pixels:
+    // 2 ^ lerp(log2(width / refWidth), log2(height / refHeight), match).
+    float ScaleFactor(Vec2 screenPixels) const;
+};
+
+class Canvas : public Behaviour<Canvas> {
+public:
+    int sortingOrder = 0;
+
+    // Pixels per layout unit: the scaler's factor, or 1 without a live scaler.
+    float ScaleFactor(Vec2 screenPixels) const;
+    // Sizes the canvas object to cover the screen: size = screen pixels / ScaleFactor.
+    void Fit(Vec2 screenPixels);
+    // Layout units (canvas space: centre origin, y up) to pixels (top-left origin, y down).
+    Affine CanvasToPixels(Vec2 screenPixels) const;
+};
+
+// The engine's screen size in pixels.
+inline Vec2 ScreenSize(const Engine& engine) {
+    return {float(engine.screenWidth), float(engine.screenHeight)};
+}
+
+// Fills out with the live canvases in drawing order, each fitted to the engine's screen.
+// A canvas inside another canvas's tree is a canvas of its own, drawn in its own place.
+void FitCanvases(const Engine& engine, std::vector<Canvas*>& out);
+
+// The canvas whose tree holds o (the nearest one above it, o included), or nullptr.
+Canvas* CanvasOf(const Object& o);
+
+}  // namespace engine

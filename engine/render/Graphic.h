@@ -1,0 +1,19 @@
+#pragma once
+// Graphic: the base of everything a canvas draws on its object's rectangle. Graphics are drawn
+// in scene order, parents before children; the last drawn under the pointer is the top-most.
+#include <cairo.h>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class Graphic : public Component {
+public:
+    bool raycastTarget = true;  // catches the pointer over its rectangle
+
+    // Draws into cr, whose user space is the object's local space (layout units, y up); tint
+    // multiplies the graphic's colours (a button's feedback on its target graphic).
+    virtual void DrawUi(cairo_t* cr, Color tint) const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Image: a coloured (optionally rounded, outlined) rectangle, or a PNG stretched over the
+// object's rectangle and tinted by the colour. Catches the pointer unless raycastTarget is off.
+#include <optional>
+#include <string>
+
+#include "engine/render/Graphic.h"
+#include "engine/render/ImageCache.h"
+
+namespace engine {
+
+class Image : public Behaviour<Image, Graphic> {
+public:
+    Color color{1, 1, 1, 1};           // fill, or the tint of the sprite
+    std::string sprite;                // path of a PNG file, read once per run; "" for a plain fill
+    bool preserveAspect = false;       // fit the sprite inside the rectangle instead of stretching
+    float cornerRadius = 0;            // layout units
+    std::optional<Color> outline;      // none: no outline
+    float outlineWidth = 2;            // layout units, drawn inside the rectangle
+
+    void DrawUi(cairo_t* cr, Color tint) const override;
+
+private:
+    mutable TintedImage image_;
+};
+
+}  // namespace engine

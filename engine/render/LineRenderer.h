@@ -1,0 +1,40 @@
+#pragma once
+// LineRenderer: a polyline of positions stroked with round caps and joins. Positions are world
+// points, or points in the object's local space when useWorldSpace is false. A line that only
+// grows costs its new segments per frame, so strokes of 100,000 points stay cheap to draw.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/LineRaster.h"
+#include "engine/render/WorldRenderer.h"
+
+namespace engine {
+
+class LineRenderer : public Behaviour<LineRenderer, WorldRenderer> {
+public:
+    float width = 0.1f;           // world units; the object's scale does not thicken it
+    Color color{0, 0, 0, 1};
+    bool useWorldSpace = true;    // false: positions are in the object's local space
+
+    int positionCount() const { return int(positions_.size()); }
+    // Grows with points at the origin, or drops the last points; a negative count is refused.
+    void SetPositionCount(int count);
+    void SetPosition(int index, Vec3 position);  // an index out of range is refused (logged)
+    Vec3 GetPosition(int index) const;           // the origin (logged) when out of range
+    void SetPositions(std::vector<Vec3> positions);
+    void AddPosition(Vec3 position);  // amortised constant time
+    const std::vector<Vec3>& positions() const { return positions_; }
+
+    void Draw(cairo_t* cr, const Affine& worldToPixels) const override;
+
+private:
+    void Changed(std::size_t index) { changedFrom_ = std::min(changedFrom_, index); }
+
+    std::vector<Vec3> positions_;
+    // Lowest index changed since the kept pixels were last brought up to date.
+    mutable std::size_t changedFrom_ = 0;
+    mutable LineRaster raster_;
+};
+
+}  // namespace engine

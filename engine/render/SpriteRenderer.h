@@ -1,0 +1,29 @@
+#pragma once
+// SpriteRenderer: a PNG image centred on its object, pixelsPerUnit image pixels to a world unit,
+// scaled and turned with the object. Hidden while disabled.
+#include <string>
+
+#include "engine/render/ImageCache.h"
+#include "engine/render/WorldRenderer.h"
+
+namespace engine {
+
+class SpriteRenderer : public Behaviour<SpriteRenderer, WorldRenderer> {
+public:
+    std::string sprite;          // path of a PNG file, read once per run; "" for none
+    float pixelsPerUnit = 100;   // image pixels per world unit (at scale 1)
+    Color color{1, 1, 1, 1};     // tint: the colour multiplies the image, alpha fades it
+
+    // The world box around the drawn image; zero size at the object when there is no image.
+    Rect bounds() const;
+    // The image's size in world units before the object's scale; zero when there is none.
+    Vec2 spriteSize() const;
+
+    void Draw(cairo_t* cr, const Affine& worldToPixels) const override;
+
+private:
+    float UnitsPerPixel() const;
+    mutable TintedImage image_;
+};
+
+}  // namespace engine

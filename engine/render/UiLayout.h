@@ -1,0 +1,65 @@
+#pragma once
+// Where user-interface objects land on screen. A canvas's tree is walked in drawing order
+// (parents before children, siblings in order), each object with the matrix from its local
+// space (layout units, y up) to pixels and the pixel box it is visible in.
+#include <optional>
+
+#include "engine/render/CairoDraw.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/ScrollRect.h"
+
+namespace engine {
+
+struct UiNode {
+    Object* object = nullptr;
+    Affine toPixels;  // the object's local space to pixels (top-left origin, y down)
+    Rect clip;        // pixels: the screen, narrowed by the scroll views above the object
+};
+
+// Calls enter(UiNode&) for every active object of the canvas's tree in drawing order, the canvas
+// object first; enter may change node.toPixels for the node's children, and returns false to
+// skip the children. Trees of other canvases inside it are left to those canvases.
+template <class Enter>
+void WalkCanvas(Canvas& canvas, Vec2 screenPixels, Enter&& enter);
+
+// The matrix from o's local space to pixels through its canvas (as of the canvas's last fit);
+// the plain local matrix chain when o is in no canvas.
+Affine UiToPixels(const Object& o, Vec2 screenPixels);
+// The pixel box of o's rectangle (x, y: its top-left corner); fits o's canvas to the screen of
+// o's engine first. An empty box at the origin when o is in no world.
+Rect ScreenRectOf(const Object& o);
+// The pixel box o's rectangle can be seen in: the screen, narrowed by scroll views above it.
+Rect VisibleBoxOf(const Object& o, Vec2 screenPixels);
+// True when o catches the pointer: a live Graphic with raycastTarget, or a live scroll view.
+bool IsRaycastTarget(const Object& o);
+
+// ---- implementation ----
+
+namespace detail {
+inline bool ClipsChildren(const Object& o) {
+    auto* s = o.GetComponent<ScrollRect>();
+    return s && s->IsActiveAndEnabled();
+}
+
+template <class Enter>
+void WalkNode(UiNode& node, Enter& enter) {
+    if (!enter(node)) return;
+    Rect childClip = node.clip;
+    if (ClipsChildren(*node.object))
+        childClip = draw::Intersect(childClip,
+                                    draw::TransformedBounds(node.toPixels, node.object->LocalRect()));
+    for (const auto& child : node.object->children()) {
+        if (!child->activeSelf() || child->IsDestroyed() || child->GetComponent<Canvas>()) continue;
+        UiNode c{child.get(), node.toPixels * child->LocalMatrix(), childClip};
+        WalkNode(c, enter);
+    }
+}
+}  // namespace detail
+
+template <class Enter>
+void WalkCanvas(Canvas& canvas, Vec2 screen, Enter&& enter) {
+    UiNode root{&canvas.object(), canvas.CanvasToPixels(screen), {0, 0, screen.x, screen.y}};
+    detail::WalkNode(root, enter);
+}
+
+}  // namespace engine

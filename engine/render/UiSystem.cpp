@@ -1,0 +1,172 @@
+#include "engine/render/UiSystem.h"
+
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/render/Button.h"
+#include "engine/render/InputField.h"
+#include "engine/render/Slider.h"
+#include "engine/render/UiLayout.h"
+
+namespace engine {
+
+namespace {
+bool InsideRect(const UiNode& node, Vec2 p) {
+    return node.object->LocalRect().Contains(node.toPixels.Inverse().Apply(p));
+}
+
+template <class T>
+T* Live(Object& o) {
+    auto* c = o.GetComponent<T>();
+    return c && c->IsActiveAndEnabled() ? c : nullptr;
+}
+
+ScrollRect* ScrollAt(Object* hit) {
+    for (Object* o = hit; o; o = o->parent())
+        if (auto* s = Live<ScrollRect>(*o)) return s;
+    return nullptr;
+}
+
+bool OnScreen(Vec2 p, Vec2 screen) { return p.x >= 0 && p.y >= 0 && p.x < screen.x && p.y < screen.y; }
+}  // namespace
+
+UiSystem::Widget UiSystem::WidgetAt(Object* hit) {
+    for (Object* o = hit; o; o = o->parent()) {
+        Widget w{Live<Button>(*o), Live<Slider>(*o), Live<InputField>(*o)};
+        if (w.button || w.slider || w.field) return w;
+    }
+    return {};
+}
+
+Object* UiSystem::HitTest(Vec2 p) const {
+    if (!engine_) return nullptr;
+    Object* hit = nullptr;
+    FitCanvases(*engine_, canvases_);
+    for (Canvas* canvas : canvases_)
+        WalkCanvas(*canvas, ScreenSize(*engine_), [&](UiNode& node) {
+            if (!node.clip.Contains(p)) return false;  // children are clipped within it too
+            if (IsRaycastTarget(*node.object) && InsideRect(node, p)) hit = node.object;
+            return true;
+        });
+    return hit;
+}
+
+bool UiSystem::pointerOverUi() const {
+    return engine_ && engine_->services.input &&
+           HitTest(engine_->services.input->pointerPosition()) != nullptr;
+}
+
+std::optional<Vec2> UiSystem::ScreenPointOf(const Object& o) const {
+    Engine* e = o.engine();
+    if (!e || !o.activeInHierarchy()) return std::nullopt;
+    Vec2 screen = ScreenSize(*e);
+    Vec2 p;
+    if (Canvas* canvas = CanvasOf(o)) {
+        if (!canvas->IsActiveAndEnabled()) return std::nullopt;
+        Rect r = ScreenRectOf(o);
+        p = {r.x + r.w / 2, r.y + r.h / 2};
+        if (!VisibleBoxOf(o, screen).Contains(p)) return std::nullopt;
+    } else {
+        Camera* camera = Camera::Main(*e);
+        if (!camera) return std::nullopt;
+        p = camera->WorldToScreen(o.position().xy());
+    }
+    if (!OnScreen(p, screen)) return std::nullopt;
+    return p;
+}
+
+bool UiSystem::IsPressed(const Button& button) const {
+    return pressedButton_.Get() == &button && pressedInside_;
+}
+
+InputField* UiSystem::focusedField() const { return focused_.Get(); }
+
+void UiSystem::Focus(InputField* field) {
+    InputField* old = focused_.Get();
+    if (old == field) return;
+    focused_ = field;
+    if (old) old->onEndEdit.Invoke(old->text);
+}
+
+void UiSystem::BeginFrame(Engine& engine) {
+    engine_ = &engine;
+    FitCanvases(engine, canvases_);
+    if (InputField* f = focused_.Get(); f && (!f->IsActiveAndEnabled() || !f->interactable))
+        Focus(nullptr);
+    Input* input = engine.services.input;
+    if (!input) return;
+    Vec2 p = input->pointerPosition();
+    if (input->GetPointerDown()) Press(p);
+    if (input->GetPointer()) Drag(p);
+    if (input->GetPointerUp()) Release(p);
+    if (input->wheelDelta() != 0) Wheel(p, input->wheelDelta());
+    if (InputField* f = focused_.Get()) Edit(*f, *input);
+}
+
+void UiSystem::Press(Vec2 p) {
+    Object* hit = HitTest(p);
+    Widget w = WidgetAt(hit);
+    if (focused_ && focused_.Get() != w.field) Focus(nullptr);
+    pressedButton_ = w.button;
+    pressedInside_ = w.button != nullptr;
+    draggedSlider_ = w.slider && w.slider->interactable ? w.slider : nullptr;
+    pressedField_ = w.field;
+    pressedScroll_ = ScrollAt(hit);
+    scrolling_ = false;
+    pressStart_ = lastPointer_ = p;
+    if (Slider* s = draggedSlider_.Get()) SlideTo(*s, p);
+}
+
+void UiSystem::Drag(Vec2 p) {
+    if (Slider* s = draggedSlider_.Get()) {
+        if (s->interactable && s->IsActiveAndEnabled()) SlideTo(*s, p);
+    } else if (ScrollRect* scroll = pressedScroll_.Get(); scroll && scroll->IsActiveAndEnabled()) {
+        if (!scrolling_ && Distance(p, pressStart_) > dragThreshold) {
+            // The drag belongs to the scroll view now: nothing under it clicks, and the content
+            // catches up with the whole movement since the press.
+            scrolling_ = true;
+            pressedButton_.Reset();
+            pressedField_.Reset();
+            lastPointer_ = pressStart_;
+        }
+        if (scrolling_) ScrollByPixels(*scroll, p - lastPointer_);
+    }
+    if (Button* b = pressedButton_.Get()) pressedInside_ = WidgetAt(HitTest(p)).button == b;
+    lastPointer_ = p;
+}
+
+void UiSystem::Release(Vec2 p) {
+    Widget w = WidgetAt(HitTest(p));
+    Button* button = pressedButton_.Get();
+    InputField* field = pressedField_.Get();
+    pressedButton_.Reset();
+    pressedInside_ = false;
+    draggedSlider_.Reset();
+    pressedField_.Reset();
+    pressedScroll_.Reset();
+    scrolling_ = false;
+    if (button && button == w.button && button->interactable) button->onClick.Invoke();
+    if (field && field == w.field && field->interactable) Focus(field);
+}
+
+void UiSystem::Wheel(Vec2 p, float steps) {
+    // Wheel steps up (positive) move towards the content's top.
+    if (ScrollRect* scroll = ScrollAt(HitTest(p))) scroll->ScrollBy(-steps * scroll->scrollSensitivity);
+}
+
+void UiSystem::Edit(InputField& field, const Input& input) {
+    if (!input.typedText().empty()) field.Type(input.typedText());
+    if (input.backspaces() > 0) field.Backspace(input.backspaces());
+    if (input.submitPressed()) Focus(nullptr);
+}
+
+void UiSystem::ScrollByPixels(ScrollRect& scroll, Vec2 pixelDelta) {
+    Vec2 local = UiToPixels(scroll.object(), ScreenSize(*engine_)).Inverse().ApplyVector(pixelDelta);
+    scroll.ScrollBy(local.y);
+}
+
+void UiSystem::SlideTo(Slider& slider, Vec2 p) {
+    Vec2 local = UiToPixels(slider.object(), ScreenSize(*engine_)).Inverse().Apply(p);
+    slider.SetNormalizedValue(slider.NormalizedAt(local));
+}
+
+}  // namespace engine

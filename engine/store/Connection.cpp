@@ -1,0 +1,236 @@
+#include "engine/store/Connection.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "engine/log/Log.h"
+
+namespace engine::store_detail {
+
+namespace {
+
+// Values of another kind (a real, a blob, an integer beyond 32 bits) can only come from an edit
+// outside the game; they read as absent.
+std::optional<Value> ColumnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER: {
+            sqlite3_int64 v = sqlite3_column_int64(statement, column);
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max()) {
+                return std::nullopt;
+            }
+            return Value(static_cast<int>(v));
+        }
+        case SQLITE_TEXT: {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+            if (!text) return Value(std::string());
+            return Value(std::string(reinterpret_cast<const char*>(text), bytes));
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// Every statement is reset and its bindings cleared when its use ends, so texts can be bound
+// without a copy (SQLITE_STATIC, spelled nullptr) and a failed step never leaves a read open.
+class Use {
+public:
+    explicit Use(sqlite3_stmt* statement) : statement_(statement) {}
+    ~Use() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), nullptr, SQLITE_UTF8);
+}
+
+int BindValue(sqlite3_stmt* statement, int index, const Value& value) {
+    if (const int* number = std::get_if<int>(&value)) {
+        return sqlite3_bind_int(statement, index, *number);
+    }
+    return BindText(statement, index, std::get<std::string>(value));
+}
+
+// Runs one statement to its end; `firstValue` receives the first column of the first row.
+int Query(sqlite3* db, const char* sql, std::string* firstValue) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(raw, 0);
+        if (first && firstValue && text) *firstValue = reinterpret_cast<const char*>(text);
+        first = false;
+    }
+    sqlite3_finalize(raw);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+OpenFailure Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // e.g. a prefs table of another shape
+            return OpenFailure::BadFile;
+        default:
+            return OpenFailure::Unavailable;
+    }
+}
+
+}  // namespace
+
+void Connection::Finalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+OpenResult Connection::Open(const std::string& path) {
+    sqlite3* raw = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Owns the handle even when opening failed: SQLite wants it closed either way.
+    std::unique_ptr<Connection> connection(new Connection(raw));
+    connection->path_ = path;
+    std::string message;
+    if (rc == SQLITE_OK) {
+        rc = connection->Setup(message);
+    } else {
+        message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    }
+    if (rc == SQLITE_OK) return {std::move(connection), OpenFailure::None, ""};
+    return {nullptr, Classify(rc), message};
+}
+
+int Connection::Setup(std::string& message) {
+    auto fail = [&](int rc) {
+        message = sqlite3_errmsg(db_);
+        return rc;
+    };
+    // Write-ahead logging with synchronous=NORMAL: each write appends its committed transaction
+    // to the -wal file and returns without an fsync. That survives the process being killed at
+    // any point (the data is in the operating system's hands); only a power cut can lose the
+    // last writes. The game writes from the frame loop, which must never wait on the disk.
+    std::string mode;
+    int rc = Query(db_, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_READONLY) return fail(rc);
+    if (path_ != ":memory:" && mode != "wal") {
+        log::Warning("Store: {} is not in write-ahead mode ({}); writes stay transactional", path_,
+                     mode.empty() ? sqlite3_errmsg(db_) : mode);
+    }
+    if ((rc = Query(db_, "PRAGMA synchronous=NORMAL", nullptr)) != SQLITE_OK) return fail(rc);
+    // No declared type on `value`: SQLite keeps each value's own kind (integer or text).
+    rc = Query(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)",
+               nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    // A damaged page may hide anywhere; reading the whole (small) file once at start finds it
+    // before the game relies on it.
+    std::string check;
+    if ((rc = Query(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
+    if (check != "ok") {
+        message = "integrity check failed: " + check;
+        return SQLITE_CORRUPT;
+    }
+    if ((rc = Prepare("SELECT value FROM prefs WHERE key = ?1", read_)) ||
+        (rc = Prepare("SELECT key, value FROM prefs ORDER BY key", readAll_)) ||
+        (rc = Prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", write_)) ||
+        (rc = Prepare("DELETE FROM prefs WHERE key = ?1", delete_)) ||
+        (rc = Prepare("DELETE FROM prefs", deleteAll_))) {
+        return fail(rc);
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        log::Warning("Store: {} is read-only; changes will last for this run only", path_);
+    }
+    return SQLITE_OK;
+}
+
+int Connection::Prepare(const char* sql, Statement& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out.reset(raw);
+    return rc;
+}
+
+Connection::~Connection() {
+    for (Statement* s : {&read_, &readAll_, &write_, &delete_, &deleteAll_}) s->reset();
+    sqlite3_close(db_);
+}
+
+std::string Connection::lastError() const {
+    return sqlite3_errmsg(db_);
+}
+
+// Outside an explicit transaction each statement commits on its own before step returns.
+bool Connection::Run(sqlite3_stmt* statement) {
+    return sqlite3_step(statement) == SQLITE_DONE;
+}
+
+ReadResult Connection::Read(const std::string& key) {
+    sqlite3_stmt* s = read_.get();
+    Use use(s);
+    if (BindText(s, 1, key) != SQLITE_OK) {
+        log::Error("Store: cannot look up a key in {}: {}", path_, lastError());
+        return {ReadResult::Unreadable, {}};
+    }
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return {ReadResult::Absent, {}};
+    if (rc != SQLITE_ROW) {
+        log::Error("Store: cannot read {:?} from {}: {}", key, path_, lastError());
+        return {ReadResult::Unreadable, {}};
+    }
+    std::optional<Value> value = ColumnValue(s, 0);
+    if (!value) {
+        log::Warning("Store: {:?} in {} is neither a 32-bit integer nor a text; ignored", key,
+                     path_);
+        return {ReadResult::Unreadable, {}};
+    }
+    return {ReadResult::Found, std::move(*value)};
+}
+
+std::vector<std::pair<std::string, Value>> Connection::ReadAll() {
+    std::vector<std::pair<std::string, Value>> out;
+    sqlite3_stmt* s = readAll_.get();
+    Use use(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::optional<Value> key = ColumnValue(s, 0);
+        std::optional<Value> value = ColumnValue(s, 1);
+        if (!key || !std::holds_alternative<std::string>(*key) || !value) {
+            log::Warning("Store: a row in {} holds a value of another kind; ignored", path_);
+            continue;
+        }
+        out.emplace_back(std::get<std::string>(std::move(*key)), std::move(*value));
+    }
+    if (rc != SQLITE_DONE) log::Error("Store: cannot list {}: {}", path_, lastError());
+    return out;
+}
+
+bool Connection::Write(const std::string& key, const Value& value) {
+    sqlite3_stmt* s = write_.get();
+    Use use(s);
+    return BindText(s, 1, key) == SQLITE_OK && BindValue(s, 2, value) == SQLITE_OK && Run(s);
+}
+
+bool Connection::Delete(const std::string& key) {
+    sqlite3_stmt* s = delete_.get();
+    Use use(s);
+    return BindText(s, 1, key) == SQLITE_OK && Run(s);
+}
+
+bool Connection::DeleteAll() {
+    Use use(deleteAll_.get());
+    return Run(deleteAll_.get());
+}
+
+}  // namespace engine::store_detail

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs one command-line check of the game executable.
+#   run_cli_test.sh GAME CASE
+# Each case runs the game in a fresh data folder and checks its exit code and output.
+set -uo pipefail
+game=$1
+case_name=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $case_name: $*"; exit 1; }
+run() {  # run ARGS... : sets rc, out, err
+  "$game" --data-dir "$work/data" "$@" >"$work/out" 2>"$work/err"
+  rc=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
+is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
+
+case "$case_name" in
+  frames)
+    run --headless --frames 120
+    [ $rc -eq 0 ] || fail "exit $rc: $err" ;;
+  screenshot)
+    run --headless --frames 5 --screenshot "$work/shot.png"
+    [ $rc -eq 0 ] || fail "exit $rc: $err"
+    is_png "$work/shot.png" || fail "no PNG written" ;;
+  unknown-option)
+    run --headless --warp-speed
+    [ $rc -eq 2 ] || fail "exit $rc, want 2"
+    grep -q -- "--warp-speed" <<<"$err" || fail "error does not name the option: $err" ;;
+  unreadable-script)
+    run --script "$work/nope.txt"
+    [ $rc -eq 2 ] || fail "exit $rc, want 2"
+    grep -q "cannot read" <<<"$err" || fail "unclear error: $err" ;;
+  unreadable-config)
+    run --headless --config "$work/nope.json"
+    [ $rc -eq 2 ] || fail "exit $rc, want 2"
+    grep -q "cannot read" <<<"$err" || fail "unclear error: $err" ;;
+  malformed-config)
+    echo '{"packageId": ' >"$work/bad.json"
+    run --headless --config "$work/bad.json"
+    [ $rc -eq 2 ] || fail "exit $rc, want 2"
+    grep -q "not valid JSON" <<<"$err" || fail "unclear error: $err" ;;
+  malformed-script)
+    printf 'frames 1\n\nfly away\n' >"$work/s.txt"
+    run --script "$work/s.txt"
+    [ $rc -eq 2 ] || fail "exit $rc, want 2"
+    grep -q "line 3" <<<"$err" || fail "error does not name line 3: $err" ;;
+  failed-expect)
+    printf 'frames 2\nexpect-inactive Title\n' >"$work/s.txt"
+    run --script "$work/s.txt"
+    [ $rc -eq 1 ] || fail "exit $rc, want 1"
+    grep -q "line 2" <<<"$err" && grep -q "is active" <<<"$err" || fail "unclear failure: $err" ;;
+  script)
+    run --script "$here/placeholder.txt" --screenshot "$work/end.png"
+    [ $rc -eq 0 ] || fail "exit $rc: $err"
+    is_png "$work/end.png" || fail "no PNG written" ;;
+  print-prefs-empty)
+    run --print-prefs
+    [ $rc -eq 0 ] || fail "exit $rc: $err"
+    [ "$out" = "{}" ] || fail "want {}, got $out" ;;
+  help)
+    run --help
+    [ $rc -eq 0 ] || fail "exit $rc"
+    for opt in --headless --script --frames --data-dir --config --seed --screenshot --print-prefs; do
+      grep -q -- "$opt" <<<"$out" || fail "--help does not list $opt"
+    done ;;
+  *) fail "unknown case" ;;
+esac
+echo "ok: $case_name"

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/Script.h"
+
+using namespace engine;
+using Kind = ScriptCommand::Kind;
+
+TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
+    auto parsed = ParseScript(
+        "# a session\n"
+        "\n"
+        "frames 3\n"
+        "wait 0.5   # half a second\n"
+        "press 1 -2.5\n"
+        "move 1.5 -2\n"
+        "release\n"
+        "stroke 0 0 1 1 2 0\n"
+        "click BtnPlay\n"
+        "type 12\n"
+        "screenshot out dir/shot.png\n"
+        "expect-active NextLv\n"
+        "expect-inactive sugg\n"
+        "expect-text Leveltext LEVEL 12\n"
+        "net offline\n"
+        "quit\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const auto& c = parsed.commands;
+    ASSERT_EQ(c.size(), 14u);
+    EXPECT_EQ(c[0].kind, Kind::Frames);
+    EXPECT_EQ(c[0].count, 3);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_DOUBLE_EQ(c[1].seconds, 0.5);
+    EXPECT_EQ(c[2].points[0], (Vec2{1, -2.5f}));
+    EXPECT_EQ(c[3].kind, Kind::Move);
+    EXPECT_EQ(c[4].kind, Kind::Release);
+    EXPECT_EQ(c[5].points.size(), 3u);
+    EXPECT_EQ(c[6].name, "BtnPlay");
+    EXPECT_EQ(c[7].text, "12");
+    EXPECT_EQ(c[8].name, "out dir/shot.png");
+    EXPECT_EQ(c[9].kind, Kind::ExpectActive);
+    EXPECT_EQ(c[10].kind, Kind::ExpectInactive);
+    EXPECT_EQ(c[11].name, "Leveltext");
+    EXPECT_EQ(c[11].text, "LEVEL 12");
+    EXPECT_FALSE(c[12].online);
+    EXPECT_EQ(c[13].kind, Kind::Quit);
+}
+
+TEST(Script, MalformedLinesNameTheirLineNumber) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    } cases[] = {
+        {"frames 1\njump 3\n", "line 2: unknown command 'jump'"},
+        {"frames -1\n", "line 1: frames needs"},
+        {"frames 1.5\n", "line 1: frames needs"},
+        {"wait soon\n", "line 1: wait needs"},
+        {"press 1\n", "line 1: press needs 1 point"},
+        {"press 1 2 3 4\n", "line 1: press needs 1 point"},
+        {"press x 2\n", "not a point"},
+        {"stroke 1 2\n", "two or more points"},
+        {"stroke 1 2 3\n", "two or more points"},
+        {"release now\n", "takes no arguments"},
+        {"click\n", "one object name"},
+        {"expect-text Label\n", "object name and the text"},
+        {"net maybe\n", "online or offline"},
+        {"\n\n  # only comments\nscreenshot\n", "line 4: screenshot needs"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ParseScript(c.text);
+        EXPECT_FALSE(parsed.ok()) << c.text;
+        EXPECT_NE(parsed.error.find(c.mentions), std::string::npos)
+            << "script: " << c.text << "error: " << parsed.error;
+        EXPECT_TRUE(parsed.commands.empty());
+    }
+}

@@ -1,0 +1,177 @@
+// The store under hostile conditions: a killed process, damaged files, a folder it cannot use,
+// and writes the database refuses.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "TempDir.h"
+#include "engine/log/Log.h"
+#include "engine/store/Store.h"
+
+using engine::Store;
+using engine::log::LogCapture;
+using storetest::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes, std::streamoff at = 0) {
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out) out.open(path, std::ios::binary | std::ios::out);
+    out.seekp(at);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Files in `dir` whose names start with `prefix`, other than the live store's own.
+std::vector<std::string> FilesAside(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) out.push_back(entry.path().string());
+    }
+    return out;
+}
+
+std::string Garbage(std::size_t size) {
+    std::string bytes;
+    for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(StoreRecovery, WritesSurviveTheProcessBeingKilledRightAfter) {
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::log::SetConsoleLevel(spdlog::level::off);
+        auto store = Store::Open(path);
+        store->SetInt("curReachedlevel", 17);
+        store->SetString("sc_remote_config", "{\"v\":1}");
+        raise(SIGKILL);  // no destructor, no close, no checkpoint
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    auto store = Store::Open(path);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->GetInt("curReachedlevel"), 17);
+    EXPECT_EQ(store->GetString("sc_remote_config"), "{\"v\":1}");
+}
+
+TEST(StoreRecovery, DamagedFilesAreMovedAsideAndReplaced) {
+    struct Damage {
+        const char* name;
+        void (*apply)(const std::string& path);
+    };
+    const Damage damages[] = {
+        {"garbage bytes", [](const std::string& path) { WriteFile(path, Garbage(3000)); }},
+        {"sqlite header, garbage pages",
+         [](const std::string& path) {
+             {
+                 auto store = Store::Open(path);
+                 for (int i = 0; i < 300; ++i) {
+                     store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+                 }
+             }
+             std::string intact = ReadFile(path);
+             ASSERT_GT(intact.size(), 4096u * 4);
+             WriteFile(path, Garbage(intact.size() - 4096 * 2), 4096 * 2);
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TempDir dir;
+        const std::string path = dir / "prefs.db";
+        damage.apply(path);
+        const std::string damaged = ReadFile(path);
+
+        LogCapture log;
+        {
+            auto store = Store::Open(path);
+            EXPECT_TRUE(log.Contains(spdlog::level::err, path)) << "the error names the file";
+            ASSERT_TRUE(store->persistent());
+            EXPECT_FALSE(store->HasKey("key1"));
+            store->SetInt("SaveLlMax", 5);
+        }
+        std::vector<std::string> aside = FilesAside(dir.path(), "prefs.db.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), damaged) << "the bad file is kept, byte for byte";
+        EXPECT_EQ(Store::Open(path)->GetInt("SaveLlMax"), 5) << "the fresh store is on disk";
+    }
+}
+
+TEST(StoreRecovery, AFolderThatCannotHoldTheFileFallsBackToMemory) {
+    TempDir dir;
+    WriteFile(dir / "blocker", "a file where a folder should be");
+    LogCapture log;
+    auto store = Store::Open(dir / "blocker/prefs.db");
+    EXPECT_FALSE(store->persistent());
+    EXPECT_TRUE(log.Contains(spdlog::level::err, "progress will not be kept"));
+    store->SetInt("SaveLlMax", 3);
+    store->SetString("name", "x");
+    EXPECT_EQ(store->GetInt("SaveLlMax"), 3);
+    EXPECT_EQ(store->All().size(), 2u);
+    EXPECT_EQ(ReadFile(dir / "blocker"), "a file where a folder should be");
+}
+
+TEST(StoreRecovery, RefusedWritesAreKeptForThisRun) {
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    auto store = Store::Open(path);
+    store->SetInt("kept", 1);
+    store->SetInt("doomed", 2);
+    store->SetInt("cleared", 3);
+
+    // Another connection holds the write lock, so every write of the store is refused.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        store->SetInt("kept", 10);
+        store->SetString("new", "value");
+        store->DeleteKey("doomed");
+        EXPECT_EQ(log.Count(spdlog::level::err), 3);
+        EXPECT_TRUE(log.Contains(spdlog::level::err, "\"kept\""));
+    }
+    EXPECT_EQ(store->GetInt("kept"), 10);
+    EXPECT_EQ(store->GetString("new"), "value");
+    EXPECT_FALSE(store->HasKey("doomed"));
+    EXPECT_EQ(store->GetInt("cleared"), 3);
+    ASSERT_EQ(store->All().size(), 3u);  // cleared, kept, new
+    EXPECT_EQ(store->All()[1].intValue, 10);
+
+    store->DeleteAll();
+    store->SetInt("afterClear", 4);
+    EXPECT_FALSE(store->HasKey("cleared"));
+    ASSERT_EQ(store->All().size(), 1u);
+    EXPECT_EQ(store->All()[0].key, "afterClear");
+
+    // Once the lock is gone writes reach the file again; what was refused never did.
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->SetInt("later", 5);
+    EXPECT_FALSE(store->HasKey("cleared")) << "the refused clear still holds for this run";
+    store.reset();
+    auto reopened = Store::Open(path);
+    EXPECT_EQ(reopened->GetInt("kept"), 1);
+    EXPECT_EQ(reopened->GetInt("cleared"), 3);
+    EXPECT_FALSE(reopened->HasKey("new"));
+    EXPECT_EQ(reopened->GetInt("later"), 5);
+}
