@@ -11,9 +11,9 @@ class Button : public Behaviour<Button> {
 public:
     UiEvent<> onClick;
     bool interactable = true;
-    Color pressedTint{0.78f, 0.78f, 0.78f, 1};   // multiplies the Image while pressed
+    Color pressedTint{0.78f, 0.78f, 0.78f, 1};      // multiplies the Image while pressed
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};  // multiplies the Image while not interactable
-    float pressedScale = 0.95f;                  // the object's drawn size while pressed
+    float pressedScale = 0.95f;                     // the object's drawn size while pressed
 
     // Held by the pointer that pressed it, and the pointer is still over it.
     bool IsPressed() const;

@@ -9,12 +9,18 @@ void AppendPath(cairo_t* cr, const VectorPath& path) {
     for (const PathCommand& c : path.commands()) {
         const Vec2* p = c.points;
         switch (c.kind) {
-            case PathCommand::Kind::MoveTo: cairo_move_to(cr, p[0].x, p[0].y); break;
-            case PathCommand::Kind::LineTo: cairo_line_to(cr, p[0].x, p[0].y); break;
+            case PathCommand::Kind::MoveTo:
+                cairo_move_to(cr, p[0].x, p[0].y);
+                break;
+            case PathCommand::Kind::LineTo:
+                cairo_line_to(cr, p[0].x, p[0].y);
+                break;
             case PathCommand::Kind::CubicTo:
                 cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
                 break;
-            case PathCommand::Kind::Close: cairo_close_path(cr); break;
+            case PathCommand::Kind::Close:
+                cairo_close_path(cr);
+                break;
         }
     }
 }
@@ -36,8 +42,8 @@ void AppendRoundedRect(cairo_t* cr, Rect r, float radius) {
 }
 
 Rect TransformedBounds(const Affine& m, Rect r) {
-    Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}),
-                       m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h})};
+    Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
+                       m.Apply({r.x + r.w, r.y + r.h})};
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
     for (Vec2 c : corners) {
         minX = std::min(minX, c.x);

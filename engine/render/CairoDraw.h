@@ -18,12 +18,23 @@ inline void SetMatrix(cairo_t* cr, const Affine& m) {
     cairo_set_matrix(cr, &c);
 }
 
-inline void SetSource(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+inline void SetSource(cairo_t* cr, Color c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
-inline Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Exactly the same map in the plane (z is not compared).
+inline bool SameAffine(const Affine& a, const Affine& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
 
 // Scale by s about the point p.
-inline Affine ScaleAbout(Vec2 p, float s) { return {s, 0, 0, s, p.x * (1 - s), p.y * (1 - s)}; }
+inline Affine ScaleAbout(Vec2 p, float s) {
+    return {s, 0, 0, s, p.x * (1 - s), p.y * (1 - s)};
+}
 
 // Adds the path to the context's current path, through the context's matrix.
 void AppendPath(cairo_t* cr, const VectorPath& path);

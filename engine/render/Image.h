@@ -11,12 +11,12 @@ namespace engine {
 
 class Image : public Behaviour<Image, Graphic> {
 public:
-    Color color{1, 1, 1, 1};           // fill, or the tint of the sprite
-    std::string sprite;                // path of a PNG file, read once per run; "" for a plain fill
-    bool preserveAspect = false;       // fit the sprite inside the rectangle instead of stretching
-    float cornerRadius = 0;            // layout units
-    std::optional<Color> outline;      // none: no outline
-    float outlineWidth = 2;            // layout units, drawn inside the rectangle
+    Color color{1, 1, 1, 1};       // fill, or the tint of the sprite
+    std::string sprite;            // path of a PNG file, read once per run; "" for a plain fill
+    bool preserveAspect = false;   // fit the sprite inside the rectangle instead of stretching
+    float cornerRadius = 0;        // layout units
+    std::optional<Color> outline;  // none: no outline
+    float outlineWidth = 2;        // layout units, drawn inside the rectangle
 
     void DrawUi(cairo_t* cr, Color tint) const override;
 

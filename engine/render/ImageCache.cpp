@@ -41,7 +41,9 @@ TintedImage& TintedImage::operator=(const TintedImage&) {
     return *this;
 }
 
-TintedImage::~TintedImage() { DropTinted(); }
+TintedImage::~TintedImage() {
+    DropTinted();
+}
 
 void TintedImage::DropTinted() {
     if (tinted_) cairo_surface_destroy(tinted_);

@@ -24,13 +24,18 @@ void InputField::Type(std::string_view utf8) {
         utf8::Append(text, cp);
         ++count;
     }
-    if (text != before) onValueChanged.Invoke(text);
+    if (text != before) Changed();
 }
 
 void InputField::Backspace(int count) {
     if (count <= 0 || text.empty()) return;
     utf8::PopBack(text, count);
-    onValueChanged.Invoke(text);
+    Changed();
+}
+
+void InputField::Changed() {
+    std::string now = text;  // a listener may destroy the field while the others run
+    onValueChanged.Invoke(now);
 }
 
 void InputField::DrawUi(cairo_t* cr, Color tint) const {

@@ -38,6 +38,8 @@ public:
     void DrawUi(cairo_t* cr, Color tint) const override;
 
 private:
+    void Changed();
+
     mutable TextLayoutCache layout_;
 };
 

@@ -6,12 +6,6 @@
 
 namespace engine {
 
-namespace {
-bool SameAffine(const Affine& a, const Affine& b) {
-    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
-}
-}  // namespace
-
 void StrokeRuns(cairo_t* cr, const std::vector<Vec3>& points, std::size_t first, std::size_t last,
                 const Affine& pointsToPixels, const Affine& widthToPixels, float width) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -37,7 +31,9 @@ LineRaster& LineRaster::operator=(const LineRaster&) {
     return *this;
 }
 
-LineRaster::~LineRaster() { Release(); }
+LineRaster::~LineRaster() {
+    Release();
+}
 
 void LineRaster::Release() {
     if (mask_) cairo_surface_destroy(mask_);
@@ -49,8 +45,8 @@ bool LineRaster::Matches(cairo_surface_t* target, const Affine& pointsToPixels,
                          const Affine& widthToPixels, float width) const {
     return mask_ && cairo_image_surface_get_width(mask_) == cairo_image_surface_get_width(target) &&
            cairo_image_surface_get_height(mask_) == cairo_image_surface_get_height(target) &&
-           SameAffine(pointsToPixels, pointsToPixels_) && SameAffine(widthToPixels, widthToPixels_) &&
-           width == width_;
+           draw::SameAffine(pointsToPixels, pointsToPixels_) &&
+           draw::SameAffine(widthToPixels, widthToPixels_) && width == width_;
 }
 
 void LineRaster::Draw(cairo_t* cr, const std::vector<Vec3>& points, std::size_t changedFrom,

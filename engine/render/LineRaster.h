@@ -27,8 +27,8 @@ public:
     void Release();
 
 private:
-    bool Matches(cairo_surface_t* target, const Affine& pointsToPixels,
-                 const Affine& widthToPixels, float width) const;
+    bool Matches(cairo_surface_t* target, const Affine& pointsToPixels, const Affine& widthToPixels,
+                 float width) const;
 
     cairo_surface_t* mask_ = nullptr;  // A8, the size of the target
     Affine pointsToPixels_{};

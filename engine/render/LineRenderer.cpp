@@ -46,7 +46,9 @@ void LineRenderer::SetPositions(std::vector<Vec3> positions) {
     positions_ = std::move(positions);
 }
 
-void LineRenderer::AddPosition(Vec3 position) { positions_.push_back(position); }
+void LineRenderer::AddPosition(Vec3 position) {
+    positions_.push_back(position);
+}
 
 void LineRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
     if (positions_.empty() || width <= 0 || color.a <= 0) return;

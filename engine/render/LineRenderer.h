@@ -13,9 +13,9 @@ namespace engine {
 
 class LineRenderer : public Behaviour<LineRenderer, WorldRenderer> {
 public:
-    float width = 0.1f;           // world units; the object's scale does not thicken it
+    float width = 0.1f;  // world units; the object's scale does not thicken it
     Color color{0, 0, 0, 1};
-    bool useWorldSpace = true;    // false: positions are in the object's local space
+    bool useWorldSpace = true;  // false: positions are in the object's local space
 
     int positionCount() const { return int(positions_.size()); }
     // Grows with points at the origin, or drops the last points; a negative count is refused.

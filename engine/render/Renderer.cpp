@@ -27,11 +27,16 @@ Rect PixelAligned(Rect r) {
     return {x0, y0, std::ceil(r.x + r.w) - x0, std::ceil(r.y + r.h) - y0};
 }
 
-bool SameRect(Rect a, Rect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameRect(Rect a, Rect b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 }  // namespace
 
 void Renderer::Render(const Engine& engine, Surface& target) {
-    if (target.width() != engine.screenWidth || target.height() != engine.screenHeight)
+    // A surface is at least 1 x 1 (Surface says so once); comparing against that keeps an empty
+    // screen from resizing, and warning, every frame.
+    int width = std::max(1, engine.screenWidth), height = std::max(1, engine.screenHeight);
+    if (target.width() != width || target.height() != height)
         target.Resize(engine.screenWidth, engine.screenHeight);
     cairo_t* cr = target.context();
     cairo_save(cr);
@@ -51,9 +56,10 @@ void Renderer::Render(const Engine& engine, Surface& target) {
 void Renderer::DrawWorld(const Engine& engine, const Camera& camera, cairo_t* cr) {
     world_.clear();
     for (const auto& root : engine.roots()) CollectWorld(*root, world_);
-    std::stable_sort(world_.begin(), world_.end(), [](const WorldRenderer* a, const WorldRenderer* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    std::stable_sort(world_.begin(), world_.end(),
+                     [](const WorldRenderer* a, const WorldRenderer* b) {
+                         return a->sortingOrder < b->sortingOrder;
+                     });
     float ppu = camera.PixelsPerUnit();
     Vec3 centre = camera.object().position();
     // World y points up, pixel rows down; the camera's centre lands in the middle of the screen.
@@ -78,9 +84,9 @@ void Renderer::DrawCanvas(Canvas& canvas, Vec2 screen, cairo_t* cr) {
         if (button && !button->IsActiveAndEnabled()) button = nullptr;
         Rect local = o.LocalRect();
         if (button && button->IsPressed())
-            node.toPixels = node.toPixels *
-                            draw::ScaleAbout({local.x + local.w / 2, local.y + local.h / 2},
-                                             button->pressedScale);
+            node.toPixels =
+                node.toPixels * draw::ScaleAbout({local.x + local.w / 2, local.y + local.h / 2},
+                                                 button->pressedScale);
         // Graphics wholly outside their visible box are skipped; their children may still show.
         // A rectangle without size (a label that overflows its point) is always drawn.
         bool sized = local.w > 0 && local.h > 0;

@@ -1,5 +1,8 @@
 #include "engine/render/ShapeRenderer.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/render/CairoDraw.h"
 
 namespace engine {
@@ -7,18 +10,24 @@ namespace engine {
 namespace {
 cairo_line_cap_t ToCairo(LineCap cap) {
     switch (cap) {
-        case LineCap::Butt: return CAIRO_LINE_CAP_BUTT;
-        case LineCap::Square: return CAIRO_LINE_CAP_SQUARE;
-        case LineCap::Round: break;
+        case LineCap::Butt:
+            return CAIRO_LINE_CAP_BUTT;
+        case LineCap::Square:
+            return CAIRO_LINE_CAP_SQUARE;
+        case LineCap::Round:
+            break;
     }
     return CAIRO_LINE_CAP_ROUND;
 }
 
 cairo_line_join_t ToCairo(LineJoin join) {
     switch (join) {
-        case LineJoin::Miter: return CAIRO_LINE_JOIN_MITER;
-        case LineJoin::Bevel: return CAIRO_LINE_JOIN_BEVEL;
-        case LineJoin::Round: break;
+        case LineJoin::Miter:
+            return CAIRO_LINE_JOIN_MITER;
+        case LineJoin::Bevel:
+            return CAIRO_LINE_JOIN_BEVEL;
+        case LineJoin::Round:
+            break;
     }
     return CAIRO_LINE_JOIN_ROUND;
 }
@@ -27,28 +36,62 @@ cairo_line_join_t ToCairo(LineJoin join) {
 void ShapeRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
     bool stroked = stroke && strokeWidth > 0;
     if (path.empty() || (!fill && !stroked)) return;
+    ShapeRaster::Look look{worldToPixels * object().WorldMatrix(),
+                           worldToPixels,
+                           fill,
+                           stroked ? stroke : std::nullopt,
+                           strokeWidth,
+                           lineCap,
+                           lineJoin,
+                           fillRule};
+    raster_.Draw(
+        cr, look, path.commands(), [&](cairo_t* c) { return PixelBounds(c, look); },
+        [&](cairo_t* c) { Paint(c, look); });
+}
+
+void ShapeRenderer::LayPath(cairo_t* cr, const ShapeRaster::Look& look) const {
     // The path is laid down through the object's transform; the stroke is then measured with
     // the camera's matrix alone, so its width stays in world units.
-    draw::SetMatrix(cr, worldToPixels * object().WorldMatrix());
+    draw::SetMatrix(cr, look.pathToPixels);
     cairo_new_path(cr);
     draw::AppendPath(cr, path);
-    draw::SetMatrix(cr, worldToPixels);
-    if (fill) {
-        cairo_set_fill_rule(cr, fillRule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                              : CAIRO_FILL_RULE_WINDING);
-        draw::SetSource(cr, *fill);
-        if (stroked)
-            cairo_fill_preserve(cr);
-        else
-            cairo_fill(cr);
+    draw::SetMatrix(cr, look.widthToPixels);
+}
+
+void ShapeRenderer::Paint(cairo_t* cr, const ShapeRaster::Look& look) const {
+    LayPath(cr, look);
+    if (look.fill) {
+        cairo_set_fill_rule(cr, look.rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
+                                                               : CAIRO_FILL_RULE_WINDING);
+        draw::SetSource(cr, *look.fill);
+        cairo_fill_preserve(cr);
     }
-    if (stroked) {
-        cairo_set_line_width(cr, strokeWidth);
-        cairo_set_line_cap(cr, ToCairo(lineCap));
-        cairo_set_line_join(cr, ToCairo(lineJoin));
-        draw::SetSource(cr, *stroke);
-        cairo_stroke(cr);
+    if (look.stroke) {
+        cairo_set_line_width(cr, look.strokeWidth);
+        cairo_set_line_cap(cr, ToCairo(look.cap));
+        cairo_set_line_join(cr, ToCairo(look.join));
+        draw::SetSource(cr, *look.stroke);
+        cairo_stroke_preserve(cr);
     }
+    cairo_new_path(cr);
+}
+
+Rect ShapeRenderer::PixelBounds(cairo_t* cr, const ShapeRaster::Look& look) const {
+    LayPath(cr, look);
+    cairo_identity_matrix(cr);
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_new_path(cr);
+    // The stroke reaches half its width past the path (a mitre up to the mitre limit), plus a
+    // pixel of antialiasing.
+    const Affine& w = look.widthToPixels;
+    double halfWidth =
+        look.stroke ? look.strokeWidth / 2 * std::sqrt(std::fabs(w.a * w.d - w.b * w.c)) : 0;
+    if (look.join == LineJoin::Miter) halfWidth *= cairo_get_miter_limit(cr);
+    if (look.cap == LineCap::Square) halfWidth *= std::numbers::sqrt2;
+    double margin = halfWidth + 1;
+    return {float(x0 - margin), float(y0 - margin), float(x1 - x0 + 2 * margin),
+            float(y1 - y0 + 2 * margin)};
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // ShapeRenderer: a vector shape in its object's local space (world units), drawn with the
-// object's world transform. Fill, stroke, both or neither.
+// object's world transform. Fill, stroke, both or neither. A shape that looks the same as on the
+// last frame is copied from pixels kept for it.
 #include <optional>
 
+#include "engine/render/ShapeRaster.h"
 #include "engine/render/VectorPath.h"
 #include "engine/render/WorldRenderer.h"
 
@@ -10,15 +12,22 @@ namespace engine {
 
 class ShapeRenderer : public Behaviour<ShapeRenderer, WorldRenderer> {
 public:
-    VectorPath path;                 // local space, world units
-    std::optional<Color> fill;       // none: not filled
-    std::optional<Color> stroke;     // none: not outlined
-    float strokeWidth = 0.1f;        // world units; the object's scale does not thicken it
+    VectorPath path;              // local space, world units
+    std::optional<Color> fill;    // none: not filled
+    std::optional<Color> stroke;  // none: not outlined
+    float strokeWidth = 0.1f;     // world units; the object's scale does not thicken it
     LineCap lineCap = LineCap::Round;
     LineJoin lineJoin = LineJoin::Round;
     FillRule fillRule = FillRule::NonZero;
 
     void Draw(cairo_t* cr, const Affine& worldToPixels) const override;
+
+private:
+    void LayPath(cairo_t* cr, const ShapeRaster::Look& look) const;
+    void Paint(cairo_t* cr, const ShapeRaster::Look& look) const;
+    Rect PixelBounds(cairo_t* cr, const ShapeRaster::Look& look) const;
+
+    mutable ShapeRaster raster_;
 };
 
 }  // namespace engine

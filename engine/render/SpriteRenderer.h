@@ -10,9 +10,9 @@ namespace engine {
 
 class SpriteRenderer : public Behaviour<SpriteRenderer, WorldRenderer> {
 public:
-    std::string sprite;          // path of a PNG file, read once per run; "" for none
-    float pixelsPerUnit = 100;   // image pixels per world unit (at scale 1)
-    Color color{1, 1, 1, 1};     // tint: the colour multiplies the image, alpha fades it
+    std::string sprite;         // path of a PNG file, read once per run; "" for none
+    float pixelsPerUnit = 100;  // image pixels per world unit (at scale 1)
+    Color color{1, 1, 1, 1};    // tint: the colour multiplies the image, alpha fades it
 
     // The world box around the drawn image; zero size at the object when there is no image.
     Rect bounds() const;

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Surface::Surface(int width, int height) { Create(width, height); }
+Surface::Surface(int width, int height) {
+    Create(width, height);
+}
 
-Surface::~Surface() { Release(); }
+Surface::~Surface() {
+    Release();
+}
 
 void Surface::Resize(int width, int height) {
     Release();
@@ -40,7 +44,9 @@ const std::uint8_t* Surface::data() const {
     return cairo_image_surface_get_data(surface_);
 }
 
-int Surface::stride() const { return cairo_image_surface_get_stride(surface_); }
+int Surface::stride() const {
+    return cairo_image_surface_get_stride(surface_);
+}
 
 bool Surface::WritePng(const std::string& path) const {
     cairo_surface_flush(surface_);

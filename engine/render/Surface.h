@@ -22,7 +22,7 @@ public:
     // Replaces the pixels with a cleared image of the new size; data() may move.
     void Resize(int width, int height);
 
-    const std::uint8_t* data() const;  // first row; valid until the next Resize or draw
+    const std::uint8_t* data() const;  // first row; valid until the next Resize
     int stride() const;                // bytes from one row to the next
     // Writes the pixels as a PNG file; false (and an error logged) when it cannot be written.
     bool WritePng(const std::string& path) const;

@@ -5,11 +5,13 @@
 namespace engine {
 
 TextStyle Text::Style() const {
-    return {fontSize, bold, alignment, verticalAlignment, wrap, shrinkToFit, minFontSize,
-            lineSpacing};
+    return {fontSize, bold,        alignment,   verticalAlignment,
+            wrap,     shrinkToFit, minFontSize, lineSpacing};
 }
 
-const TextLayout& Text::Layout() const { return layout_.Get(text, Style(), object().size); }
+const TextLayout& Text::Layout() const {
+    return layout_.Get(text, Style(), object().size);
+}
 
 void Text::DrawUi(cairo_t* cr, Color tint) const {
     if (text.empty()) return;

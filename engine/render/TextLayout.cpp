@@ -71,7 +71,8 @@ void BreakLines(const std::vector<Item>& items, float maxWidth, std::vector<Line
         }
         if (i == n) end = n;
         std::size_t trimmed = end;
-        while (trimmed > begin && items[trimmed - 1].space) --trimmed;  // trailing spaces take no room
+        while (trimmed > begin && items[trimmed - 1].space)
+            --trimmed;  // trailing spaces take no room
         lines.push_back({begin, trimmed, Width(items, begin, trimmed)});
         if (i == n) return;
         i = next;

@@ -24,7 +24,8 @@ Rect VisibleBoxOf(const Object& o, Vec2 screen) {
     Rect box{0, 0, screen.x, screen.y};
     for (const Object* p = o.parent(); p; p = p->parent())
         if (detail::ClipsChildren(*p))
-            box = draw::Intersect(box, draw::TransformedBounds(UiToPixels(*p, screen), p->LocalRect()));
+            box = draw::Intersect(box,
+                                  draw::TransformedBounds(UiToPixels(*p, screen), p->LocalRect()));
     return box;
 }
 

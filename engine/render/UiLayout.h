@@ -2,8 +2,6 @@
 // Where user-interface objects land on screen. A canvas's tree is walked in drawing order
 // (parents before children, siblings in order), each object with the matrix from its local
 // space (layout units, y up) to pixels and the pixel box it is visible in.
-#include <optional>
-
 #include "engine/render/CairoDraw.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/ScrollRect.h"
@@ -46,8 +44,8 @@ void WalkNode(UiNode& node, Enter& enter) {
     if (!enter(node)) return;
     Rect childClip = node.clip;
     if (ClipsChildren(*node.object))
-        childClip = draw::Intersect(childClip,
-                                    draw::TransformedBounds(node.toPixels, node.object->LocalRect()));
+        childClip = draw::Intersect(
+            childClip, draw::TransformedBounds(node.toPixels, node.object->LocalRect()));
     for (const auto& child : node.object->children()) {
         if (!child->activeSelf() || child->IsDestroyed() || child->GetComponent<Canvas>()) continue;
         UiNode c{child.get(), node.toPixels * child->LocalMatrix(), childClip};

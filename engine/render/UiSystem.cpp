@@ -1,5 +1,7 @@
 #include "engine/render/UiSystem.h"
 
+#include <string>
+
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/render/Button.h"
@@ -26,7 +28,9 @@ ScrollRect* ScrollAt(Object* hit) {
     return nullptr;
 }
 
-bool OnScreen(Vec2 p, Vec2 screen) { return p.x >= 0 && p.y >= 0 && p.x < screen.x && p.y < screen.y; }
+bool OnScreen(Vec2 p, Vec2 screen) {
+    return p.x >= 0 && p.y >= 0 && p.x < screen.x && p.y < screen.y;
+}
 }  // namespace
 
 UiSystem::Widget UiSystem::WidgetAt(Object* hit) {
@@ -78,13 +82,17 @@ bool UiSystem::IsPressed(const Button& button) const {
     return pressedButton_.Get() == &button && pressedInside_;
 }
 
-InputField* UiSystem::focusedField() const { return focused_.Get(); }
+InputField* UiSystem::focusedField() const {
+    return focused_.Get();
+}
 
 void UiSystem::Focus(InputField* field) {
     InputField* old = focused_.Get();
     if (old == field) return;
     focused_ = field;
-    if (old) old->onEndEdit.Invoke(old->text);
+    if (!old) return;
+    std::string text = old->text;  // a listener may destroy the field while the others run
+    old->onEndEdit.Invoke(text);
 }
 
 void UiSystem::BeginFrame(Engine& engine) {
@@ -99,13 +107,18 @@ void UiSystem::BeginFrame(Engine& engine) {
     if (input->GetPointer()) Drag(p);
     if (input->GetPointerUp()) Release(p);
     if (input->wheelDelta() != 0) Wheel(p, input->wheelDelta());
-    if (InputField* f = focused_.Get()) Edit(*f, *input);
+    Edit(*input);
 }
 
 void UiSystem::Press(Vec2 p) {
     Object* hit = HitTest(p);
     Widget w = WidgetAt(hit);
-    if (focused_ && focused_.Get() != w.field) Focus(nullptr);
+    if (focused_ && focused_.Get() != w.field) {
+        Focus(nullptr);
+        // The edit's listeners may have changed the interface under the pointer.
+        hit = HitTest(p);
+        w = WidgetAt(hit);
+    }
     pressedButton_ = w.button;
     pressedInside_ = w.button != nullptr;
     draggedSlider_ = w.slider && w.slider->interactable ? w.slider : nullptr;
@@ -137,30 +150,36 @@ void UiSystem::Drag(Vec2 p) {
 void UiSystem::Release(Vec2 p) {
     Widget w = WidgetAt(HitTest(p));
     Button* button = pressedButton_.Get();
-    InputField* field = pressedField_.Get();
+    bool click = button && button == w.button && button->interactable;
+    Ref<InputField> field = pressedField_.Get() == w.field ? pressedField_ : nullptr;
     pressedButton_.Reset();
     pressedInside_ = false;
     draggedSlider_.Reset();
     pressedField_.Reset();
     pressedScroll_.Reset();
     scrolling_ = false;
-    if (button && button == w.button && button->interactable) button->onClick.Invoke();
-    if (field && field == w.field && field->interactable) Focus(field);
+    if (click) button->onClick.Invoke();
+    // Looked up again: a click's listeners may have destroyed the field.
+    if (InputField* f = field.Get(); f && f->interactable) Focus(f);
 }
 
 void UiSystem::Wheel(Vec2 p, float steps) {
     // Wheel steps up (positive) move towards the content's top.
-    if (ScrollRect* scroll = ScrollAt(HitTest(p))) scroll->ScrollBy(-steps * scroll->scrollSensitivity);
+    if (ScrollRect* scroll = ScrollAt(HitTest(p)))
+        scroll->ScrollBy(-steps * scroll->scrollSensitivity);
 }
 
-void UiSystem::Edit(InputField& field, const Input& input) {
-    if (!input.typedText().empty()) field.Type(input.typedText());
-    if (input.backspaces() > 0) field.Backspace(input.backspaces());
-    if (input.submitPressed()) Focus(nullptr);
+void UiSystem::Edit(const Input& input) {
+    // Each step's listeners may move the focus or destroy the field, so it is looked up anew.
+    if (InputField* f = focused_.Get(); f && !input.typedText().empty()) f->Type(input.typedText());
+    if (InputField* f = focused_.Get(); f && input.backspaces() > 0)
+        f->Backspace(input.backspaces());
+    if (focused_ && input.submitPressed()) Focus(nullptr);
 }
 
 void UiSystem::ScrollByPixels(ScrollRect& scroll, Vec2 pixelDelta) {
-    Vec2 local = UiToPixels(scroll.object(), ScreenSize(*engine_)).Inverse().ApplyVector(pixelDelta);
+    Vec2 local =
+        UiToPixels(scroll.object(), ScreenSize(*engine_)).Inverse().ApplyVector(pixelDelta);
     scroll.ScrollBy(local.y);
 }
 

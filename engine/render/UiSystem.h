@@ -20,7 +20,7 @@ class Slider;
 
 class UiSystem : public System {
 public:
-    UiSystem() = default;                              // bound to an engine at its first frame
+    UiSystem() = default;  // bound to an engine at its first frame
     explicit UiSystem(Engine& engine) : engine_(&engine) {}
 
     float dragThreshold = 8;  // pixels a press must travel before a scroll view takes it over
@@ -52,7 +52,7 @@ private:
     void Drag(Vec2 p);
     void Release(Vec2 p);
     void Wheel(Vec2 p, float steps);
-    void Edit(InputField& field, const Input& input);
+    void Edit(const Input& input);
     void ScrollByPixels(ScrollRect& scroll, Vec2 pixelDelta);
     void SlideTo(Slider& slider, Vec2 p);
 

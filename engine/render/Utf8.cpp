@@ -3,7 +3,9 @@
 namespace engine::utf8 {
 
 namespace {
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Bytes in the sequence that this lead byte starts; 0 for a byte that cannot start one.
 std::size_t SequenceLength(unsigned char lead) {

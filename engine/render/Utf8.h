@@ -11,7 +11,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 // The code point starting at text[i]; moves i past it. Malformed bytes read as kReplacement,
 // one byte at a time.
 char32_t Next(std::string_view text, std::size_t& i);
-std::size_t Count(std::string_view text);  // code points
+std::size_t Count(std::string_view text);            // code points
 void Append(std::string& text, char32_t codePoint);  // encodes one code point
 // Removes the last `count` code points (fewer if the text is shorter).
 void PopBack(std::string& text, int count = 1);

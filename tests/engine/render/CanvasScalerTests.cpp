@@ -28,8 +28,10 @@ TEST(CanvasScaler, FactorAndCanvasSizeBlendWidthAndHeightInLogSpace) {
         Vec2 screen{float(c.width), float(c.height)};
         EXPECT_NEAR(canvas->GetComponent<CanvasScaler>()->ScaleFactor(screen), c.factor, 1e-4f)
             << c.width << "x" << c.height << " match " << c.match;
-        EXPECT_NEAR(canvas->size.x, c.canvasSize.x, 1e-2f) << c.width << "x" << c.height << " match " << c.match;
-        EXPECT_NEAR(canvas->size.y, c.canvasSize.y, 1e-2f) << c.width << "x" << c.height << " match " << c.match;
+        EXPECT_NEAR(canvas->size.x, c.canvasSize.x, 1e-2f)
+            << c.width << "x" << c.height << " match " << c.match;
+        EXPECT_NEAR(canvas->size.y, c.canvasSize.y, 1e-2f)
+            << c.width << "x" << c.height << " match " << c.match;
     }
 }
 
@@ -38,10 +40,10 @@ TEST(CanvasScaler, ACanvasWithoutScalerIsOnePixelPerUnitAndFollowsTheScreen) {
     Object* canvas = s.engine.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     s.Frame();
-    EXPECT_EQ(canvas->size, Vec2(300, 500));
+    EXPECT_EQ(canvas->size, (Vec2{300, 500}));
     s.engine.screenWidth = 400;
     s.Frame();
-    EXPECT_EQ(canvas->size, Vec2(400, 500));
+    EXPECT_EQ(canvas->size, (Vec2{400, 500}));
 }
 
 TEST(CanvasScaler, LaysOutChildrenFromTheirAnchorsOnScreen) {

@@ -31,13 +31,15 @@ inline ::testing::AssertionResult ColorNear(Color actual, Color expected, float 
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
         off(actual.a, expected.a))
         return ::testing::AssertionFailure()
-               << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ", "
-               << actual.a << ") is not near (" << expected.r << ", " << expected.g << ", "
-               << expected.b << ", " << expected.a << ")";
+               << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
+               << ") is not near (" << expected.r << ", " << expected.g << ", " << expected.b
+               << ", " << expected.a << ")";
     return ::testing::AssertionSuccess();
 }
 
-inline float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+inline float Luma(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 class RenderScene {
 public:
@@ -140,7 +142,8 @@ inline void WriteTwoTonePng(const std::string& path, int w, int h, Color top, Co
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ml-render-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ml-render-XXXXXX").string();
         path_ = mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempDir() {

@@ -251,3 +251,32 @@ TEST(UiSystem, ReportsScreenPointsAndWhetherThePointerIsOverTheInterface) {
     s.Click(*s.ui.ScreenPointOf(b->object()));
     EXPECT_EQ(clicks, 1);
 }
+
+TEST(UiSystem, ListenersMayDestroyTheirOwnWidgets) {
+    UiScene s;
+    int clicks = 0;
+    Button* b = s.AddButton({0, 200, 0}, {200, 80}, &clicks);
+    b->onClick.AddListener([&s, b] { s.engine.DestroyImmediate(&b->object()); });
+    b->onClick.AddListener([&clicks] { ++clicks; });  // still runs after the destruction
+    Object* box = s.engine.CreateObject("Field", s.canvas);
+    box->size = {300, 60};
+    auto* field = box->AddComponent<InputField>();
+    std::string ended;
+    field->onValueChanged.AddListener(
+        [&s, box](const std::string&) { s.engine.DestroyImmediate(box); });
+    field->onValueChanged.AddListener([&ended](const std::string& t) { ended = t; });
+
+    s.Click({270, 280});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(s.engine.Find("Button"), nullptr);
+    s.Click({270, 480});
+    s.input.BeginFrame();
+    s.input.TypeText("ab");
+    s.input.Backspace();
+    s.input.Submit();
+    s.engine.Step(kFrame);
+    EXPECT_EQ(ended, "ab");
+    EXPECT_EQ(s.engine.Find("Field"), nullptr);
+    EXPECT_EQ(s.ui.focusedField(), nullptr);
+    s.Frame();
+}

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
 #include "RenderScene.h"
 #include "engine/log/Log.h"
 #include "engine/render/ShapeRenderer.h"
@@ -7,8 +12,12 @@ using namespace rendertest;
 
 namespace {
 // World point to pixel for the test camera (100 pixels per unit, origin at (270, 480)).
-int Px(float worldX) { return int(std::lround(270 + 100 * worldX)); }
-int Py(float worldY) { return int(std::lround(480 - 100 * worldY)); }
+int Px(float worldX) {
+    return int(std::lround(270 + 100 * worldX));
+}
+int Py(float worldY) {
+    return int(std::lround(480 - 100 * worldY));
+}
 
 ShapeRenderer* AddBox(RenderScene& s, Vec3 at, Color fill, int order = 0, float half = 0.5f) {
     Object* o = s.engine.CreateObject("Box");
@@ -152,4 +161,48 @@ TEST(Sprites, AMissingFileIsLoggedOnceAndDrawsNothing) {
     Rect b = sprite->bounds();
     EXPECT_FLOAT_EQ(b.x, 1);
     EXPECT_FLOAT_EQ(b.w, 0);
+}
+
+TEST(WorldRender, AStillShapeLooksTheSameFromItsKeptPixelsAndChangesShowAtOnce) {
+    RenderScene s;
+    s.AddCamera();
+    Object* o = s.engine.CreateObject("Shape");
+    o->localPosition = {0.123f, -0.377f, 0};  // off the pixel grid
+    o->localRotation = 17;
+    auto* shape = o->AddComponent<ShapeRenderer>();
+    shape->path.AddRoundedRect({-1, -0.5f, 2, 1}, 0.3f).AddCircle({0, 0}, 0.2f);
+    shape->fill = Color{0.2f, 0.6f, 0.3f, 0.8f};
+    shape->stroke = kBlack;
+    shape->strokeWidth = 0.07f;
+    shape->fillRule = FillRule::EvenOdd;
+    auto frame = [&] {
+        s.Render();
+        const std::uint8_t* d = s.surface.data();
+        return std::vector<std::uint8_t>(d, d + s.surface.stride() * s.surface.height());
+    };
+    // Kept pixels are composited in two steps, so a channel may round one step differently.
+    auto largestDifference = [](const std::vector<std::uint8_t>& x,
+                                const std::vector<std::uint8_t>& y) {
+        int largest = 0;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            largest = std::max(largest, std::abs(int(x[i]) - int(y[i])));
+        return largest;
+    };
+    std::vector<std::uint8_t> direct = frame();
+    EXPECT_LE(largestDifference(frame(), direct), 1) << "the frame that keeps the pixels";
+    EXPECT_LE(largestDifference(frame(), direct), 1) << "a frame drawn from the kept pixels";
+    EXPECT_GT(largestDifference(direct, std::vector<std::uint8_t>(direct.size(), 255)), 200)
+        << "the shape shows";
+
+    shape->fill = kRed;
+    frame();
+    EXPECT_TRUE(ColorNear(s.At(Px(0.9f), Py(-0.1f)), kRed));
+    shape->path.Clear();
+    shape->path.AddRect({2, 2, 0.5f, 0.5f});
+    frame();
+    EXPECT_TRUE(ColorNear(s.At(Px(0.9f), Py(-0.1f)), kWhite)) << "the old path is gone";
+    o->localPosition = {};
+    o->localRotation = 0;
+    frame();
+    EXPECT_TRUE(ColorNear(s.At(Px(2.25f), Py(2.25f)), kRed));
 }

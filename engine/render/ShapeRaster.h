@@ -1,0 +1,73 @@
+#pragma once
+// ShapeRaster: the pixels of a shape that looked the same on the last frame, kept so a still
+// picture costs one small image copy per shape and frame instead of a fresh fill and stroke.
+// A shape that changes every frame (moving, or its camera moving) is simply drawn each time.
+#include <cairo.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/VectorPath.h"
+
+namespace engine {
+
+class ShapeRaster {
+public:
+    // Everything besides the path that decides the shape's pixels.
+    struct Look {
+        Affine pathToPixels;
+        Affine widthToPixels;
+        std::optional<Color> fill;
+        std::optional<Color> stroke;
+        float strokeWidth = 0;
+        LineCap cap = LineCap::Round;
+        LineJoin join = LineJoin::Round;
+        FillRule rule = FillRule::NonZero;
+    };
+
+    ShapeRaster() = default;
+    // A copy starts empty: the kept pixels belong to one shape.
+    ShapeRaster(const ShapeRaster&) {}
+    ShapeRaster& operator=(const ShapeRaster&);
+    ~ShapeRaster();
+
+    // Draws the shape: paint(cairo_t*) draws it into the context it is given; bounds(cairo_t*)
+    // returns the pixel box it covers. When look and commands match the last call the kept
+    // pixels are copied instead (kept from the second such call on).
+    template <class Bounds, class Paint>
+    void Draw(cairo_t* cr, const Look& look, const std::vector<PathCommand>& commands,
+              Bounds&& bounds, Paint&& paint) {
+        if (!Matches(look, commands)) {
+            Remember(look, commands);
+            paint(cr);
+            return;
+        }
+        if (!built_) {
+            built_ = true;
+            cairo_t* kept = Begin(cr, bounds(cr));
+            if (kept) {
+                paint(kept);
+                cairo_destroy(kept);
+            }
+        }
+        PaintKept(cr);
+    }
+
+private:
+    bool Matches(const Look& look, const std::vector<PathCommand>& commands) const;
+    void Remember(const Look& look, const std::vector<PathCommand>& commands);
+    // A context on fresh pixels covering box (within the target); nullptr when nothing shows.
+    cairo_t* Begin(cairo_t* cr, Rect box);
+    void PaintKept(cairo_t* cr) const;
+    void Release();
+
+    bool seen_ = false;
+    Look look_;
+    std::vector<PathCommand> commands_;
+    bool built_ = false;  // the kept pixels were made (none when off the target)
+    cairo_surface_t* pixels_ = nullptr;
+    int x_ = 0, y_ = 0, width_ = 0, height_ = 0;  // where pixels_ goes on the target
+};
+
+}  // namespace engine
