@@ -164,11 +164,11 @@ std::shared_ptr<Object> Object::CloneInto(CloneState& state) const {
     copy->pivot = pivot;
     copy->anchor = anchor;
     copy->activeSelf_ = activeSelf_;
-    state.context.objects[this] = copy;
+    state.context.copies[weak_from_this()] = {this, copy};
     for (auto& c : components_) {
         if (c->destroyed_) continue;
         auto cc = c->CloneComponent();
-        state.context.components[c.get()] = cc;
+        state.context.copies[c] = {c.get(), cc};
         cc->object_ = copy.get();
         copy->components_.push_back(std::move(cc));
     }

@@ -3,8 +3,8 @@
 // been destroyed, so a reference kept across frames never dangles.
 #include <functional>
 #include <memory>
+#include <map>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -15,9 +15,14 @@ class Component;
 namespace detail {
 // While a template is being copied, every Ref copied along with it is remembered, so that Refs
 // pointing inside the copied tree can be re-aimed at the copies once the whole tree exists.
+// Originals are found by owner (control block), so a Ref to a type that is only declared here
+// can be re-aimed too.
 struct CloneContext {
-    std::unordered_map<const Object*, std::shared_ptr<Object>> objects;
-    std::unordered_map<const Component*, std::shared_ptr<Component>> components;
+    struct Copy {
+        const void* original;       // the original object or component
+        std::shared_ptr<void> copy; // its copy, pointing at the same base
+    };
+    std::map<std::weak_ptr<const void>, Copy, std::owner_less<>> copies;
     std::vector<std::function<void()>> patches;
     static CloneContext*& Current();
 };
@@ -57,17 +62,17 @@ public:
 private:
     void RememberForClone() {
         auto* ctx = detail::CloneContext::Current();
-        if (!ctx) return;
-        T* old = weak_.lock().get();
-        if (!old) return;
-        ctx->patches.push_back([this, old, ctx] {
-            if constexpr (std::is_base_of_v<Object, T>) {
-                auto it = ctx->objects.find(old);
-                if (it != ctx->objects.end()) weak_ = std::static_pointer_cast<T>(it->second);
-            } else {
-                auto it = ctx->components.find(static_cast<const Component*>(old));
-                if (it != ctx->components.end()) weak_ = std::static_pointer_cast<T>(it->second);
-            }
+        if (!ctx || weak_.expired()) return;
+        ctx->patches.push_back([this, ctx] {
+            std::shared_ptr<T> old = weak_.lock();
+            if (!old) return;
+            auto it = ctx->copies.find(std::weak_ptr<const void>(old));
+            if (it == ctx->copies.end()) return;
+            // The copy has the original's type, so T sits at the same offset from its base.
+            auto offset = static_cast<const char*>(static_cast<const void*>(old.get())) -
+                          static_cast<const char*>(it->second.original);
+            char* base = static_cast<char*>(it->second.copy.get());
+            weak_ = std::shared_ptr<T>(it->second.copy, reinterpret_cast<T*>(base + offset));
         });
     }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Camera.h"
+
 namespace engine {
 
 float CanvasScaler::ScaleFactor(Vec2 screen) const {
@@ -20,11 +22,25 @@ float Canvas::ScaleFactor(Vec2 screen) const {
 }
 
 void Canvas::Fit(Vec2 screen) {
+    if (worldSpace) return;
     float f = ScaleFactor(screen);
     object().size = {screen.x / f, screen.y / f};
 }
 
+Affine WorldToPixels(const Camera& camera) {
+    float ppu = camera.PixelsPerUnit();
+    Vec3 centre = camera.object().position();
+    // World y points up, pixel rows down; the camera's centre lands in the middle of the screen.
+    return {ppu, 0, 0, -ppu, float(camera.pixelWidth()) / 2 - centre.x * ppu,
+            float(camera.pixelHeight()) / 2 + centre.y * ppu};
+}
+
 Affine Canvas::CanvasToPixels(Vec2 screen) const {
+    if (worldSpace) {
+        Camera* camera = Camera::Main(engine());
+        Affine world = object().WorldMatrix();
+        return camera ? WorldToPixels(*camera) * world : world;
+    }
     float f = ScaleFactor(screen);
     return {f, 0, 0, -f, screen.x / 2, screen.y / 2};
 }
@@ -41,6 +57,7 @@ void FitCanvases(const Engine& engine, std::vector<Canvas*>& out) {
     out.clear();
     for (const auto& root : engine.roots()) Collect(*root, out);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->worldSpace != b->worldSpace) return a->worldSpace;
         return a->sortingOrder < b->sortingOrder;
     });
     Vec2 screen = ScreenSize(engine);

@@ -60,15 +60,7 @@ void Renderer::DrawWorld(const Engine& engine, const Camera& camera, cairo_t* cr
                      [](const WorldRenderer* a, const WorldRenderer* b) {
                          return a->sortingOrder < b->sortingOrder;
                      });
-    float ppu = camera.PixelsPerUnit();
-    Vec3 centre = camera.object().position();
-    // World y points up, pixel rows down; the camera's centre lands in the middle of the screen.
-    Affine worldToPixels{ppu,
-                         0,
-                         0,
-                         -ppu,
-                         float(engine.screenWidth) / 2 - centre.x * ppu,
-                         float(engine.screenHeight) / 2 + centre.y * ppu};
+    Affine worldToPixels = WorldToPixels(camera);
     for (WorldRenderer* r : world_) {
         cairo_save(cr);
         r->Draw(cr, worldToPixels);

@@ -105,3 +105,29 @@ TEST(UiRender, ImagesShowTheirSpriteUprightTintedAndSlidersTheirFill) {
     s.Render();
     EXPECT_TRUE(ColorNear(s.At(270, 240), {1, 0.5f, 0.5f, 1}));
 }
+
+TEST(UiRender, AWorldSpaceCanvasFollowsItsObjectThroughTheCamera) {
+    RenderScene s;  // 100 pixels per world unit, world (0, 0) at pixel (270, 480)
+    s.AddCamera();
+    Object* world = s.engine.CreateObject("WorldCanvas");
+    world->localPosition = {1, 1, 0};
+    world->localScale = {0.01f, 0.01f, 1};  // 100 layout units a world unit
+    world->AddComponent<Canvas>()->worldSpace = true;
+    // 40 x 40 layout units (0.4 world units) at layout (50, 0): centred on world (1.5, 1).
+    Object* marker = s.AddImage(world, kRed, {40, 40}, {50, 0, 0});
+    int clicks = 0;
+    marker->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    s.AddCanvas();  // a screen canvas beside it keeps covering the screen
+    s.Frame();
+    s.Render();
+    EXPECT_TRUE(ColorNear(s.At(420, 380), kRed)) << "the centre, world (1.5, 1)";
+    EXPECT_TRUE(ColorNear(s.At(438, 362), kRed));
+    EXPECT_TRUE(ColorNear(s.At(445, 380), kWhite)) << "just outside its 0.4 units";
+    EXPECT_FLOAT_EQ(world->size.x, 0) << "a world-space canvas keeps its own size";
+    auto centre = s.ui.ScreenPointOf(*marker);
+    ASSERT_TRUE(centre.has_value());
+    EXPECT_NEAR(centre->x, 420, 0.5);
+    EXPECT_NEAR(centre->y, 380, 0.5);
+    s.Click({420, 380});
+    EXPECT_EQ(clicks, 1);
+}
