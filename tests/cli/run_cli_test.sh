@@ -48,14 +48,17 @@ case "$case_name" in
     [ $rc -eq 2 ] || fail "exit $rc, want 2"
     grep -q "line 3" <<<"$err" || fail "error does not name line 3: $err" ;;
   failed-expect)
-    printf 'frames 2\nexpect-inactive Title\n' >"$work/s.txt"
+    printf 'frames 2\nexpect-inactive Leveltext\n' >"$work/s.txt"
     run --script "$work/s.txt"
     [ $rc -eq 1 ] || fail "exit $rc, want 1"
     grep -q "line 2" <<<"$err" && grep -q "is active" <<<"$err" || fail "unclear failure: $err" ;;
-  script)
-    run --script "$here/placeholder.txt" --screenshot "$work/end.png"
+  solve)
+    # Plays the fixture level to a solve, then reads the stored progress back.
+    run --script "$here/../play/solve-fixture.txt" --screenshot "$work/end.png"
     [ $rc -eq 0 ] || fail "exit $rc: $err"
-    is_png "$work/end.png" || fail "no PNG written" ;;
+    is_png "$work/end.png" || fail "no PNG written"
+    run --print-prefs
+    [ "$out" = '{"reachedlevel":2}' ] || fail "stored progress: $out" ;;
   print-prefs-empty)
     run --print-prefs
     [ $rc -eq 0 ] || fail "exit $rc: $err"

@@ -1,0 +1,68 @@
+#pragma once
+// The play scene's level manager: the current level number, loading a level's template in place
+// of the previous one, the play timer, the solved state and the next-level button's delay.
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "game/LevelCatalogue.h"
+
+namespace Vorlicket {
+
+namespace GameCtr::DrawLineController {
+class DrawLineCtr;
+}
+class MainUI;
+class LevelSelectionUI;
+class LevelTemplates;
+
+class GameMgr : public engine::Behaviour<GameMgr>, public LevelCatalogue {
+public:
+    static inline engine::Ref<GameMgr> _instance;
+    static GameMgr* Instance() { return _instance.Get(); }
+
+    engine::Ref<GameCtr::DrawLineController::DrawLineCtr> _lineDrawer;
+    engine::Ref<MainUI> _ManUI;
+    engine::Ref<LevelSelectionUI> _LvSelection;
+    int _level = 1;
+    bool isPlaying = false;
+    float timeCheckLog = 0;  // play timer, seconds
+    bool istime = false;
+
+    engine::Ref<engine::Object> LevelParent;
+    engine::Ref<engine::Object> oldObj;
+    engine::Ref<engine::Object> newObj;
+    std::shared_ptr<LevelTemplates> templates;  // where "Level/level<ID>" templates come from
+
+    void GenerateObject(int _index);
+    void OnShowComplete();
+    void OnBtnNext();
+    void OnShowAds();
+    void OnClearLine();
+    void timeLog();
+
+    // Authoring operations that build the catalogue's lists.
+    void GenData() { authoring::GenData(indexRandom); }
+    void GenDataNew() { authoring::GenDataNew(indexRandom, lstRdType1); }
+    void ShuffleList();
+    void GenDataNew2() { authoring::GenDataNew2(indexRandom, lstRdType2); }
+    void ShuffleList2();
+    void GenDataTeamLevel() { authoring::SetToPositions(listSLevelTeam); }
+    void GenDataSquidGame();
+    void GenDataSuperTeam() { authoring::SetToPositions(listSuperLevelTeam); }
+    void GenDataSuperHero();
+    void GenDataCuteLevel() { authoring::SetToPositions(listCuteLevelTeam); }
+    void GenDataCute();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override {
+        if (istime) timeCheckLog += engine().time.deltaTime;
+    }
+
+private:
+    engine::Routine ShowBtnNextLevel();
+    engine::Routine ShowInterAds();
+};
+
+}  // namespace Vorlicket

@@ -1,0 +1,17 @@
+#include "shell/GameUIMgr.h"
+
+#include "game/GameMgr.h"
+#include "shell/MainUI.h"
+
+namespace Vorlicket::GameCtr::GameUIManager {
+
+void GameUIMgr::Start() {
+    GameMgr* mgr = GameMgr::Instance();
+    if (MainUI* hud = MainUI::Ins.Get(); hud && mgr) hud->UpdateMaUI("LEVEL " + std::to_string(mgr->_level));
+}
+
+void GameUIMgr::Btn_NextLV() {
+    if (MainUI* hud = MainUI::Ins.Get()) hud->NextLV();
+}
+
+}  // namespace Vorlicket::GameCtr::GameUIManager

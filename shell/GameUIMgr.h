@@ -1,0 +1,32 @@
+#pragma once
+// The handlers behind the HUD's controls. The celebration effect and the rest of the controls
+// arrive with the HUD; until then Checkparticle and DestroyPar do nothing.
+#include "engine/core/Engine.h"
+
+namespace Vorlicket::GameCtr::GameUIManager {
+
+class GameUIMgr : public engine::Behaviour<GameUIMgr> {
+public:
+    static inline engine::Ref<GameUIMgr> Ins;
+    bool isMoveWintar = false;  // false: returning from the popup hides the win star
+
+    // Spawns the celebration effect after a solve.
+    void Checkparticle() {}
+    // Removes the celebration effect at once.
+    void DestroyPar() {}
+    // The next-level button.
+    void Btn_NextLV();
+
+protected:
+    void Awake() override {
+        if (Ins && Ins.Get() != this) {
+            engine().Destroy(&object());
+            return;
+        }
+        Ins = this;
+    }
+    // Shows the current level number on the level label.
+    void Start() override;
+};
+
+}  // namespace Vorlicket::GameCtr::GameUIManager

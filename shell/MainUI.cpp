@@ -1,0 +1,71 @@
+#include "shell/MainUI.h"
+
+#include "engine/log/Log.h"
+#include "game/GameData.h"
+#include "game/GameMgr.h"
+#include "engine/store/Store.h"
+#include "game/DrawLineCtr.h"
+#include "game/LineDetector.h"
+#include "game/MoveWinStar.h"
+#include "shell/GameUIMgr.h"
+
+namespace Vorlicket {
+
+void MainUI::Awake() {
+    if (Ins && Ins.Get() != this)
+        engine().Destroy(&object());
+    else
+        Ins = this;
+    GameMgr* mgr = GameMgr::Instance();
+    auto* data = GameData::GameData::Ins.Get();
+    if (mgr && data)
+        mgr->_level = data->curReachedlevel;
+    else
+        engine::log::Error("The HUD woke before the level manager and the progress store");
+}
+
+void MainUI::NextLV() {
+    using GameCtr::GameUIManager::GameUIMgr;
+    GameMgr* mgr = GameMgr::Instance();
+    auto* data = GameData::GameData::Ins.Get();
+    if (!mgr || !data) {
+        engine::log::Error("The next level cannot be loaded without the level manager and the progress store");
+        return;
+    }
+    GameUIMgr* ui = GameUIMgr::Ins.Get();
+    if (ui) ui->DestroyPar();
+    int level = mgr->_level;
+    if (level > CheckMaxNextLv) {
+        if (ui) ui->isMoveWintar = false;
+        if (DrawLine) DrawLine->SetActive(false);
+        if (LineTemplate) LineTemplate->SetActive(false);
+        if (Poppup) Poppup->SetActive(true);
+        return;
+    }
+    if (MoveWinStar* star = MoveWinStar::instance.Get(); star && star->RectPos && star->startPos)
+        star->RectPos->localPosition = star->startPos->localPosition;
+    engine::log::Info("level : {}", level);
+    UpdateMaUI("LEVEL " + std::to_string(level));
+    mgr->GenerateObject(level);
+    if (auto* drawer = _DrawLineCtr.Get()) {
+        drawer->_levelComplete = false;
+        drawer->LineCount = 0;
+    }
+    if (WinStar) WinStar->SetActive(false);
+    if (sugg) sugg->SetActive(true);
+    if (NextLv) NextLv->SetActive(false);
+    data->LevelLoad += 1;
+    engine().store().SetInt("curReachedlevel", data->LevelLoad);
+    data->CheckLoadLevel();
+    data->checkLockLevel();
+    if (Poppup) Poppup->SetActive(false);
+}
+
+void MainUI::SuggestPoint() {
+    LineDetector* checker = LineDetector::Ins.Get();
+    if (!checker) return;
+    checker->isSuggest = true;
+    checker->Suggest();
+}
+
+}  // namespace Vorlicket

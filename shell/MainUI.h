@@ -1,0 +1,44 @@
+#pragma once
+// The HUD panel of the play scene: the level label and the objects the level's life shows and
+// hides (win star, hint button, next-level button), and the next-level sequence. The settings
+// and level-selection sequences arrive with the rest of the HUD.
+#include "engine/core/Engine.h"
+#include "engine/render/Text.h"
+
+namespace Vorlicket {
+
+namespace GameCtr::DrawLineController {
+class DrawLineCtr;
+}
+
+class MainUI : public engine::Behaviour<MainUI> {
+public:
+    static inline engine::Ref<MainUI> Ins;
+
+    engine::Ref<engine::Text> Leveltext;
+    engine::Ref<engine::Object> sugg;
+    engine::Ref<engine::Object> WinStar;
+    engine::Ref<engine::Object> NextLv;
+    engine::Ref<GameCtr::DrawLineController::DrawLineCtr> _DrawLineCtr;
+    engine::Ref<engine::Object> Levelselection;
+    engine::Ref<engine::Object> DrawLine;
+    engine::Ref<engine::Object> LineTemplate;
+    engine::Ref<engine::Object> Poppup;
+    int CheckMaxNextLv = 1400;
+    int index_rate = 0;
+    int index_Ads = 0;
+
+    void UpdateMaUI(const std::string& text) {
+        if (Leveltext) Leveltext->text = text;
+    }
+    void Show(bool isShow) { object().SetActive(isShow); }
+    // Turns the point hint on for the current level.
+    void SuggestPoint();
+    // Loads the level after the one solved, or opens the end-of-levels popup past the last one.
+    void NextLV();
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace Vorlicket

@@ -1,0 +1,177 @@
+#include "shell/PlayScene.h"
+
+#include "engine/input/Camera.h"
+#include "engine/physics/EdgeCollider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/Widgets.h"
+#include "game/DrawLineCtr.h"
+#include "game/GameData.h"
+#include "game/GameMgr.h"
+#include "game/HandHints.h"
+#include "game/LevelTemplates.h"
+#include "game/MoveWinStar.h"
+#include "game/PenPos.h"
+#include "services/Rv_Interface.h"
+#include "shell/GameUIMgr.h"
+#include "shell/LevelSelectionUI.h"
+#include "shell/LvlMainsceen.h"
+#include "shell/MainUI.h"
+#include "shell/SoundMng.h"
+
+namespace Vorlicket {
+
+using namespace engine;
+using GameCtr::DrawLineController::DrawLineCtr;
+using GameCtr::DrawLineController::PenPos;
+using GameCtr::DrawLineController::StrokeLine;
+
+namespace {
+
+constexpr int kStrokeLayer = 8;
+const Color kInk = Color::Rgb(0x2b3a55);
+const Color kPaper = Color::Rgb(0xfdf6e3);
+
+Object* UiObject(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position,
+                 Vec2 anchor = {0.5f, 0.5f}) {
+    Object* o = e.CreateObject(name, parent);
+    o->size = size;
+    o->localPosition = position;
+    o->anchor = anchor;
+    return o;
+}
+
+Text* Label(Engine& e, Object* parent, const std::string& text, float fontSize, Color color) {
+    Object* o = UiObject(e, "Label", parent, parent->size, {});
+    auto* t = o->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->bold = true;
+    t->color = color;
+    return t;
+}
+
+Object* RoundButton(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position, Vec2 anchor,
+                    Color color, const std::string& text) {
+    Object* o = UiObject(e, name, parent, size, position, anchor);
+    auto* image = o->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = size.y / 2;
+    o->AddComponent<Button>();
+    Label(e, o, text, size.y * 0.45f, Color::Rgb(0xffffff));
+    return o;
+}
+
+Object* BuildLineTemplate(Engine& e) {
+    Object* line = e.CreateTemplate("Line");
+    line->layer = kStrokeLayer;
+    auto* r = line->AddComponent<LineRenderer>();
+    r->SetPositionCount(2);
+    r->width = 0.14f;
+    r->color = kInk;
+    r->sortingOrder = 50;
+    line->AddComponent<EdgeCollider>();
+    line->AddComponent<StrokeLine>();
+    return line;
+}
+
+Object* BuildPen(Engine& e, float offset) {
+    Object* pen = e.CreateObject("Pen");
+    auto* shape = pen->AddComponent<ShapeRenderer>();
+    // A pencil whose tip sits on the object's origin, pointing down-left at the fingertip.
+    shape->path.MoveTo({0, 0}).LineTo({0.12f, 0.32f}).LineTo({0.62f, 0.82f}).LineTo({0.82f, 0.62f})
+        .LineTo({0.32f, 0.12f}).Close();
+    shape->fill = Color::Rgb(0xf2b134);
+    shape->stroke = kInk;
+    shape->strokeWidth = 0.03f;
+    shape->sortingOrder = 60;
+    auto* pos = pen->AddComponent<PenPos>();
+    pos->spriterenderer = shape;
+    pos->offset = offset;
+    return pen;
+}
+
+}  // namespace
+
+PlaySceneContent LoadPlaySceneContent(const std::string& contentDir) {
+    PlaySceneContent c;
+    c.settings = LoadSceneSettings(contentDir);
+    c.catalogue = LoadCatalogue(contentDir);
+    LevelLook look;
+    look.startLayer = c.settings.startLayer;
+    c.templates = std::make_shared<LevelTemplates>(contentDir + "/Level", look);
+    return c;
+}
+
+void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
+    const SceneSettings& settings = content.settings;
+    Object* cameraObject = e.CreateObject("MainCamera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographicSize = 5;
+    camera->background = kPaper;
+
+    if (!Rv_Interface::current) e.CreateObject("Services")->AddComponent<Rv_Interface>();
+    if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();
+    Object* sound = e.CreateObject("Sound");
+    sound->AddComponent<GameCtr::SoundManager::SoundMng>();
+    sound->AddComponent<GameCtr::SoundManager::Sound_Win>();
+    sound->AddComponent<GameCtr::SoundManager::vibration>();
+
+    auto* data = e.CreateObject("GameData")->AddComponent<GameData::GameData>();
+    data->LevelLoad = settings.firstLevelLoad;
+    auto* mgr = e.CreateObject("GameMgr")->AddComponent<GameMgr>();
+    static_cast<LevelCatalogue&>(*mgr) = content.catalogue;
+    mgr->templates = content.templates;
+    mgr->LevelParent = e.CreateObject("LevelParent");
+
+    Object* drawLine = e.CreateObject("DrawLine");
+    auto* drawer = drawLine->AddComponent<DrawLineCtr>();
+    Object* lineTemplate = BuildLineTemplate(e);
+    drawer->lineTemplate = lineTemplate;
+    drawer->layermark = 1u << settings.startLayer;
+    mgr->_lineDrawer = drawer;
+    BuildPen(e, settings.penOffset);
+
+    // The HUD.
+    Object* canvas = e.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>()->sortingOrder = 10;
+    canvas->AddComponent<CanvasScaler>();
+    Object* panel = UiObject(e, "MainUI", canvas, {540, 960}, {});
+    auto* hud = panel->AddComponent<MainUI>();
+    hud->CheckMaxNextLv = settings.playableMaximum;
+    hud->_DrawLineCtr = drawer;
+    hud->DrawLine = drawLine;
+    hud->LineTemplate = lineTemplate;
+    Object* levelLabel = UiObject(e, "Leveltext", panel, {320, 64}, {0, -70, 0}, {0.5f, 1});
+    hud->Leveltext = Label(e, levelLabel, "LEVEL 1", 38, kInk);
+    hud->sugg = RoundButton(e, "sugg", panel, {84, 84}, {-70, -70, 0}, {1, 1}, Color::Rgb(0xf2b134), "?");
+    hud->NextLv = RoundButton(e, "NextLv", panel, {260, 88}, {0, 150, 0}, {0.5f, 0}, Color::Rgb(0x3aa657), "NEXT");
+
+    Object* star = UiObject(e, "WinStar", panel, {140, 140}, {0, 250, 0});
+    Label(e, star, "\u2605", 120, Color::Rgb(0xf2b134));
+    auto* glide = star->AddComponent<MoveWinStar>();
+    glide->startPos = UiObject(e, "WinStarStart", panel, {0, 0}, {});
+    glide->endPos = UiObject(e, "WinStarEnd", panel, {0, 0}, {0, 330, 0});
+    glide->duration = settings.winStarDuration;
+    hud->WinStar = star;
+
+    Object* selection = UiObject(e, "Levelselection", canvas, {540, 960}, {});
+    selection->AddComponent<Image>()->color = kPaper;
+    auto* selectionUi = selection->AddComponent<LevelSelectionUI>();
+    hud->Levelselection = selection;
+    Object* popup = UiObject(e, "Poppup", canvas, {420, 300}, {});
+    popup->SetActive(false);
+    hud->Poppup = popup;
+
+    mgr->_ManUI = hud;
+    mgr->_LvSelection = selectionUi;
+    auto* handlers = e.CreateObject("GameUIMgr")->AddComponent<GameCtr::GameUIManager::GameUIMgr>();
+    hud->NextLv->GetComponent<Button>()->onClick.AddListener(
+        [handlers = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
+            if (auto* h = handlers.Get()) h->Btn_NextLV();
+        });
+    e.CreateObject("HandHints")->AddComponent<HandHints>();
+}
+
+}  // namespace Vorlicket

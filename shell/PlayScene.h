@@ -1,0 +1,26 @@
+#pragma once
+// The play scene: the level on screen, the stroke controller and pen, the level manager and
+// progress, and the HUD.
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/LevelCatalogue.h"
+#include "game/SceneSettings.h"
+
+namespace Vorlicket {
+
+class LevelTemplates;
+
+struct PlaySceneContent {
+    SceneSettings settings;
+    LevelCatalogue catalogue;
+    std::shared_ptr<LevelTemplates> templates;
+};
+
+// Reads the scene settings, the catalogue and the template folder under contentDir.
+PlaySceneContent LoadPlaySceneContent(const std::string& contentDir);
+
+void BuildPlayScene(engine::Engine& engine, const PlaySceneContent& content);
+
+}  // namespace Vorlicket

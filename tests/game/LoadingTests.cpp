@@ -1,0 +1,166 @@
+// Loading templates: one stays, the group selector, bad templates.
+#include "PlayHarness.h"
+
+#include "engine/log/Log.h"
+#include "game/LevelDef.h"
+#include "game/LevelTemplates.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include "services/Rv_Interface.h"
+
+using namespace playtest;
+
+namespace {
+int LevelsOnScreen(PlayHarness& h) {
+    int n = 0;
+    for (auto& child : h.mgr().LevelParent->children())
+        if (!child->IsDestroyed()) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(Loading, TwoLoadsLeaveOneTemplateTheNewest) {
+    PlayHarness h;
+    EXPECT_EQ(LevelsOnScreen(h), 1);
+    engine::Object* first = h.mgr().newObj.Get();
+    EXPECT_FALSE(h.mgr().oldObj) << "the first load destroys nothing";
+    h.mgr().GenerateObject(2);
+    h.mgr().GenerateObject(3 + 0);  // level 3 shows template 1 again in the fixture catalogue
+    h.Frames(1);
+    EXPECT_EQ(LevelsOnScreen(h), 1);
+    EXPECT_NE(h.mgr().newObj.Get(), first);
+    EXPECT_EQ(Vorlicket::LineDetector::Ins.Get(), h.mgr().newObj->GetComponent<Vorlicket::LineDetector>())
+        << "the newest checker registers itself";
+}
+
+TEST(Loading, GroupSelectorPicksTheFirstBandList) {
+    PlayHarness h([](engine::Store&, Vorlicket::PlaySceneContent& c) {
+        c.catalogue.listSuperHero.assign(350, 2);
+    });
+    Vorlicket::Rv_Interface::current->indexLoadLevelGroup = 2;
+    h.mgr().GenerateObject(1);
+    h.Frames(1);
+    EXPECT_EQ(h.mgr().newObj->name, "level2");
+    Vorlicket::Rv_Interface::current->indexLoadLevelGroup = 7;
+    h.mgr().GenerateObject(1);
+    h.Frames(1);
+    EXPECT_EQ(h.mgr().newObj->name, "level1") << "any other selector uses indexRandom";
+}
+
+TEST(Loading, BadLevelsAreRefusedAndThePreviousLevelStays) {
+    struct Case {
+        const char* what;
+        int level;
+        const char* logged;
+    } cases[] = {
+        {"malformed template", 5, "level3.json: checker.hitRadius: must be above 0"},
+        {"missing template", 6, "level9.json: there is no such level template"},
+        {"level 0", 0, "out of range"},
+        {"below zero", -3, "out of range"},
+    };
+    for (const auto& c : cases) {
+        PlayHarness h([](engine::Store&, Vorlicket::PlaySceneContent& content) {
+            content.catalogue.indexRandom[4] = 3;  // level 5: the malformed fixture
+            content.catalogue.indexRandom[5] = 9;  // level 6: no such file
+        });
+        engine::log::LogCapture log;
+        engine::Object* shown = h.mgr().newObj.Get();
+        h.mgr().GenerateObject(c.level);
+        h.Frames(1);
+        EXPECT_EQ(h.mgr().newObj.Get(), shown) << c.what;
+        EXPECT_EQ(LevelsOnScreen(h), 1) << c.what;
+        EXPECT_TRUE(log.Contains(spdlog::level::err, c.logged)) << c.what;
+        h.Stroke(TopSide());
+        EXPECT_EQ(h.mgr()._level, 2) << c.what << ": the level on screen still plays";
+    }
+}
+
+TEST(LevelFiles, MalformedTemplatesNameTheirField) {
+    const std::string good = R"({"id": 4, "checker": {"required": 1, "maxVertices": 10, "maxCrossings": 0, "hitRadius": 0.3},
+        "unfinished": [{"circle": [0, 0, 1], "fill": "#fff"}], "missing": [{"path": "M 0 0 L 1 1", "stroke": "#000"}],
+        "targets": [[0, 0]], "startZones": [{"box": [0, 0, 2, 2]}]})";
+    ASSERT_TRUE(Vorlicket::ParseLevel(good, "f.json").def) << Vorlicket::ParseLevel(good, "f.json").error;
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return Vorlicket::ParseLevel(s, "f.json");
+    };
+    struct Case {
+        std::string from, to, error;
+    } cases[] = {
+        {"\"id\": 4", "\"id\": \"four\"", "f.json: id: must be a whole number"},
+        {"\"required\": 1", "\"required\": 2", "f.json: checker.required: asks for more hits than there are targets"},
+        {"\"maxVertices\": 10", "\"maxVertices\": 0", "f.json: checker.maxVertices: must be above 0"},
+        {"\"hitRadius\": 0.3", "\"hitRadius\": null", "f.json: checker.hitRadius: must be a number"},
+        {"\"fill\": \"#fff\"", "\"fill\": \"white\"", "f.json: unfinished[0].fill: 'white' is not a colour"},
+        {"M 0 0 L 1 1", "L 1 1", "f.json: missing[0].path: 'L' before any M"},
+        {"M 0 0 L 1 1", "M 0 0 X 1", "f.json: missing[0].path: unknown path command 'X'"},
+        {"[[0, 0]]", "[[0]]", "f.json: targets[0]: must be a point [x, y]"},
+        {"{\"box\": [0, 0, 2, 2]}", "{\"box\": [0, 0, -2, 2]}", "f.json: startZones[0].box: width and height"},
+        {"\"startZones\"", "\"startZonez\"", "f.json: startZones: is missing"},
+        {"{\"circle\": [0, 0, 1], \"fill\": \"#fff\"}", "{\"circle\": [0, 0, 1]}", "f.json: unfinished[0]: needs a fill"},
+        {"\"id\": 4,", "", "f.json: id: must be a whole number"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = with(c.from, c.to);
+        EXPECT_FALSE(parsed.def) << c.error;
+        EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << "got: " << parsed.error;
+    }
+    EXPECT_EQ(Vorlicket::ParseLevel("{ not json", "f.json").error, "f.json: not valid JSON");
+}
+
+TEST(LevelFiles, PathDataAndColours) {
+    engine::VectorPath path;
+    EXPECT_EQ(Vorlicket::ParsePathData("M 0 0 h 1 v 1 l -1 0 z m 2 2 C 3 3 4 3 4 2 Q 5 1 6 2", path), "");
+    using K = engine::PathCommand::Kind;
+    std::vector<K> kinds;
+    for (auto& c : path.commands()) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<K>{K::MoveTo, K::LineTo, K::LineTo, K::LineTo, K::Close, K::MoveTo,
+                                     K::CubicTo, K::CubicTo}));
+    EXPECT_EQ(path.commands()[2].points[0], (Vec2{1, 1})) << "relative moves add up";
+    EXPECT_EQ(path.commands()[5].points[0], (Vec2{2, 2})) << "a relative M after Z starts at the sub-path's start";
+    auto c = Vorlicket::ParseColor("#f80");
+    ASSERT_TRUE(c);
+    EXPECT_FLOAT_EQ(c->g, 0x88 / 255.0f);
+    EXPECT_FLOAT_EQ(Vorlicket::ParseColor("#00000080")->a, 128 / 255.0f);
+    EXPECT_FALSE(Vorlicket::ParseColor("#12345"));
+    EXPECT_FALSE(Vorlicket::ParseColor("red"));
+}
+
+TEST(ShippedLevels, EveryListedTemplateParsesAndIsSolvedAlongItsTargets) {
+    std::string content = ML_CONTENT_DIR;
+    auto catalogue = Vorlicket::LoadCatalogue(content);
+    Vorlicket::LevelTemplates templates(content + "/Level");
+    std::set<int> ids;
+    for (auto* list : {&catalogue.indexRandom, &catalogue.lstRdType1, &catalogue.lstRdType2,
+                       &catalogue.listSquuidGame, &catalogue.listSuperHero, &catalogue.listCute})
+        ids.insert(list->begin(), list->end());
+    ASSERT_TRUE(ids.count(1)) << "template 1 serves every level above 1400";
+    for (int id : ids) {
+        std::string error;
+        EXPECT_NE(templates.Get(id, error), nullptr) << error;
+    }
+    EXPECT_GE(catalogue.indexRandom.size(), 350u);
+
+    // Each shipped picture is solved by a stroke through its targets in order.
+    for (int id : ids) {
+        std::ifstream in(templates.FileOf(id));
+        std::stringstream text;
+        text << in.rdbuf();
+        auto def = Vorlicket::ParseLevel(text.str(), templates.FileOf(id)).def;
+        ASSERT_TRUE(def);
+        PlayHarness h([&](engine::Store&, Vorlicket::PlaySceneContent& c) {
+            c = Vorlicket::LoadPlaySceneContent(content);
+            c.catalogue.indexRandom[0] = id;
+        });
+        std::vector<Vec2> stroke;
+        for (size_t i = 0; i + 1 < def->targets.size(); ++i) {
+            auto part = Line(def->targets[i], def->targets[i + 1], 8);
+            stroke.insert(stroke.end(), part.begin() + (i ? 1 : 0), part.end());
+        }
+        h.Stroke(stroke);
+        EXPECT_EQ(h.mgr()._level, 2) << "template " << id << " (" << def->name << ")";
+    }
+}
