@@ -7,6 +7,7 @@
 #include "game/GameMgr.h"
 #include "game/HandHints.h"
 #include "game/LineDetector.h"
+#include "game/SingleInstance.h"
 
 namespace Vorlicket::GameCtr::DrawLineController {
 
@@ -14,11 +15,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 void DrawLineCtr::Awake() {
-    if (_instace && _instace.Get() != this) {
-        engine().Destroy(&object());
-        return;
-    }
-    _instace = this;
+    RegisterFirst(_instace, *this);
 }
 
 void DrawLineCtr::Update() {

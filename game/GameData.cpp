@@ -1,14 +1,12 @@
 #include "game/GameData.h"
 
 #include "engine/store/Store.h"
+#include "game/SingleInstance.h"
 
 namespace Vorlicket::GameData {
 
 void GameData::Awake() {
-    if (!Ins)
-        Ins = this;
-    else if (Ins.Get() != this)
-        engine().Destroy(&object());
+    RegisterFirst(Ins, *this);
     CheckLoadLevel();
 }
 

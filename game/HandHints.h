@@ -1,6 +1,7 @@
 #pragma once
 // The tutorial hand. Whether it shows is the active state of its object.
 #include "engine/core/Engine.h"
+#include "game/SingleInstance.h"
 
 namespace Vorlicket {
 
@@ -10,11 +11,7 @@ public:
 
 protected:
     void Awake() override {
-        if (ins && ins.Get() != this) {
-            engine().Destroy(&object());
-            return;
-        }
-        ins = this;
+        RegisterFirst(ins, *this);
     }
     void Start() override { object().SetActive(false); }
 };

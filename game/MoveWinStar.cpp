@@ -1,13 +1,11 @@
 #include "game/MoveWinStar.h"
 
+#include "game/SingleInstance.h"
+
 namespace Vorlicket {
 
 void MoveWinStar::Awake() {
-    if (instance && instance.Get() != this) {
-        engine().Destroy(&object());
-        return;
-    }
-    instance = this;
+    if (!RegisterFirst(instance, *this)) return;
     RectPos = &object();
     if (startPos) startPos->localPosition = object().localPosition;
 }

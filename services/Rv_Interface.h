@@ -2,6 +2,7 @@
 // The service facade. Remote settings, ads and store links arrive with the services layer; for
 // now it carries the level-group selector, 0 until a remote configuration sets it.
 #include "engine/core/Engine.h"
+#include "game/SingleInstance.h"
 
 namespace Vorlicket {
 
@@ -12,12 +13,7 @@ public:
 
 protected:
     void Awake() override {
-        if (current && current.Get() != this) {
-            engine().Destroy(&object());
-            return;
-        }
-        current = this;
-        engine().DontDestroyOnLoad(&object());
+        if (RegisterFirst(current, *this)) engine().DontDestroyOnLoad(&object());
     }
 };
 

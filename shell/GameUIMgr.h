@@ -2,6 +2,7 @@
 // The handlers behind the HUD's controls. The celebration effect and the rest of the controls
 // arrive with the HUD; until then Checkparticle and DestroyPar do nothing.
 #include "engine/core/Engine.h"
+#include "game/SingleInstance.h"
 
 namespace Vorlicket::GameCtr::GameUIManager {
 
@@ -19,11 +20,7 @@ public:
 
 protected:
     void Awake() override {
-        if (Ins && Ins.Get() != this) {
-            engine().Destroy(&object());
-            return;
-        }
-        Ins = this;
+        RegisterFirst(Ins, *this);
     }
     // Shows the current level number on the level label.
     void Start() override;

@@ -6,16 +6,14 @@
 #include "engine/store/Store.h"
 #include "game/DrawLineCtr.h"
 #include "game/LineDetector.h"
+#include "game/SingleInstance.h"
 #include "game/MoveWinStar.h"
 #include "shell/GameUIMgr.h"
 
 namespace Vorlicket {
 
 void MainUI::Awake() {
-    if (Ins && Ins.Get() != this)
-        engine().Destroy(&object());
-    else
-        Ins = this;
+    RegisterFirst(Ins, *this);
     GameMgr* mgr = GameMgr::Instance();
     auto* data = GameData::GameData::Ins.Get();
     if (mgr && data)

@@ -3,8 +3,11 @@
 // stored switches and the sounds themselves arrive with the audio settings; until then the
 // switches read as on and the win sound and vibration do nothing.
 #include "engine/core/Engine.h"
+#include "game/SingleInstance.h"
 
 namespace Vorlicket::GameCtr::SoundManager {
+
+using Vorlicket::RegisterFirst;
 
 class SoundMng : public engine::Behaviour<SoundMng> {
 public:
@@ -14,11 +17,7 @@ public:
 
 protected:
     void Awake() override {
-        if (Soundmng && Soundmng.Get() != this) {
-            engine().Destroy(&object());
-            return;
-        }
-        Soundmng = this;
+        RegisterFirst(Soundmng, *this);
     }
 };
 
@@ -30,11 +29,7 @@ public:
 
 protected:
     void Awake() override {
-        if (SoundWin && SoundWin.Get() != this) {
-            engine().Destroy(&object());
-            return;
-        }
-        SoundWin = this;
+        RegisterFirst(SoundWin, *this);
     }
 };
 
@@ -46,11 +41,7 @@ public:
 
 protected:
     void Awake() override {
-        if (INSvibration && INSvibration.Get() != this) {
-            engine().Destroy(&object());
-            return;
-        }
-        INSvibration = this;
+        RegisterFirst(INSvibration, *this);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiSystem.h"
 #include "engine/render/Widgets.h"
+#include "tests/support/TempDir.h"
 
 namespace rendertest {
 
@@ -138,24 +139,6 @@ inline void WriteTwoTonePng(const std::string& path, int w, int h, Color top, Co
     cairo_surface_destroy(s);
 }
 
-// A fresh folder under the system's temporary folder, removed with its files at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ml-render-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using testsupport::TempDir;
 
 }  // namespace rendertest
