@@ -165,6 +165,15 @@ std::vector<ZoneDef> Zones(const json& root, const char* key, bool required) {
 
 }  // namespace
 
+std::string ParseShapeJson(const json& shape, const std::string& field, ShapeDef& out) {
+    try {
+        out = Shape(shape, field);
+        return "";
+    } catch (const FieldError& e) {
+        return e.field + ": " + e.what;
+    }
+}
+
 std::optional<engine::Color> ParseColor(const std::string& text) {
     if (text.size() < 2 || text[0] != '#') return std::nullopt;
     std::string hex = text.substr(1);
@@ -299,6 +308,7 @@ LevelParse ParseLevel(const std::string& text, const std::string& fileName) {
                                          std::to_string(def.targets.size()) + ")");
         def.startZones = Zones(root, "startZones", true);
         def.noDrawZones = Zones(root, "noDrawZones", false);
+        if (root.contains("solution")) def.solution = Points(root["solution"], 2, "solution");
         result.def = std::move(def);
     } catch (const FieldError& e) {
         result.error = fileName + ": " + e.field + ": " + e.what;

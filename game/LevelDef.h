@@ -1,6 +1,8 @@
 #pragma once
 // A level template as written in content/Level/level<ID>.json (see docs/levels.md), parsed
 // and checked, before it becomes an object tree.
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@ struct LevelDef {
     std::vector<engine::Vec2> targets;
     std::vector<ZoneDef> startZones;
     std::vector<ZoneDef> noDrawZones;
+    std::vector<engine::Vec2> solution;  // a solving stroke, for tools; the game ignores it
 };
 
 struct LevelParse {
@@ -53,6 +56,10 @@ LevelParse ParseLevel(const std::string& text, const std::string& fileName);
 // SVG-like path data: M, L, H, V, C, Q, Z, absolute or (lower case) relative. Returns an error
 // text, or "" with the path filled in.
 std::string ParsePathData(const std::string& data, engine::VectorPath& out);
+
+// One shape object as in a template's shape lists; `field` labels errors. Returns "" or
+// "<field>: <what is wrong>".
+std::string ParseShapeJson(const nlohmann::json& shape, const std::string& field, ShapeDef& out);
 
 // "#rgb", "#rrggbb" or "#rrggbbaa".
 std::optional<engine::Color> ParseColor(const std::string& text);

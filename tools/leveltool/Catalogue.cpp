@@ -1,0 +1,146 @@
+// leveltool generate, catalogue, solution: writing the catalogue from the authoring data.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+#include "engine/device/Random.h"
+#include "game/LevelCatalogue.h"
+#include "game/SceneSettings.h"
+#include "tools/leveltool/Commands.h"
+#include "tools/leveltool/Figure.h"
+#include "tools/leveltool/Generate.h"
+
+namespace leveltool {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kListLength = 350;     // indexRandom and the group source lists
+constexpr int kTemplatesNeeded = 353;  // lstRdType1/2 name ids 4 to 353
+
+bool WriteText(const std::string& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return bool(out);
+}
+}  // namespace
+
+int Generate(const Paths& paths) {
+    std::string error;
+    Palette palette = LoadPalette(paths.authoring + "/palette.json", error);
+    Difficulty difficulty;
+    if (error.empty()) difficulty = LoadDifficulty(paths.authoring + "/difficulty.json", error);
+    if (!error.empty()) {
+        std::cerr << "leveltool: " << error << "\n";
+        return 2;
+    }
+    std::vector<std::string> errors;
+    auto figures = LoadFigures(paths.authoring + "/figures", palette, errors);
+    for (const auto& f : figures)
+        for (const auto& p : PartProblems(f)) errors.push_back(p);
+    for (const auto& e : errors) std::cerr << e << "\n";
+    if (!errors.empty()) return 1;
+
+    auto picks = OrderPicks(figures, difficulty.seed);
+    fs::path dir = fs::path(paths.content) / "Level";
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".json") fs::remove(entry.path());
+    for (size_t i = 0; i < picks.size(); ++i) {
+        int id = int(i) + 1;
+        auto def = MakeLevel(*picks[i].figure, picks[i].part, id, difficulty.ForId(id));
+        std::string file = (dir / ("level" + std::to_string(id) + ".json")).string();
+        if (!WriteText(file, LevelJson(def))) {
+            std::cerr << file << ": cannot be written\n";
+            return 2;
+        }
+    }
+    std::cout << "wrote " << picks.size() << " level templates from " << figures.size() << " figures\n";
+    if (int(picks.size()) < kTemplatesNeeded) {
+        std::cerr << "leveltool: the catalogue needs " << kTemplatesNeeded << " templates\n";
+        return 1;
+    }
+    return 0;
+}
+
+int WriteCatalogue(const Paths& paths) {
+    std::string error;
+    Difficulty difficulty = LoadDifficulty(paths.authoring + "/difficulty.json", error);
+    if (!error.empty()) {
+        std::cerr << "leveltool: " << error << "\n";
+        return 2;
+    }
+    std::mt19937 rng(difficulty.seed);
+    auto random = [&](int lo, int hi) { return engine::UniformInt(rng, lo, hi); };
+    Vorlicket::LevelCatalogue c;
+    namespace a = Vorlicket::authoring;
+    c.indexRandom.resize(kListLength);
+    a::GenData(c.indexRandom);
+    a::GenDataNew(c.indexRandom, c.lstRdType1);
+    Vorlicket::ListExtenstion::Shuffle(c.lstRdType1, random);
+    a::GenDataNew2(c.indexRandom, c.lstRdType2);
+    Vorlicket::ListExtenstion::Shuffle(c.lstRdType2, random);
+    for (auto* source : {&c.listSLevelTeam, &c.listSuperLevelTeam, &c.listCuteLevelTeam}) {
+        source->resize(kListLength);
+        a::SetToPositions(*source);
+    }
+    for (auto err : {a::GenDataSquidGame(c.listSLevelTeam, c.listSquuidGame),
+                     a::GenDataSuperHero(c.listSuperLevelTeam, c.listSuperHero),
+                     a::GenDataCute(c.listCuteLevelTeam, c.listCute)})
+        if (!err.empty()) {
+            std::cerr << "leveltool: " << err << "\n";
+            return 1;
+        }
+    nlohmann::ordered_json lists;
+    nlohmann::ordered_json lengths;
+    auto add = [&](const char* name, const std::vector<int>& list) {
+        lists[name] = list;
+        lengths[name] = list.size();
+    };
+    add("indexRandom", c.indexRandom);
+    add("lstRdType1", c.lstRdType1);
+    add("lstRdType2", c.lstRdType2);
+    add("listSLevelTeam", c.listSLevelTeam);
+    add("listSquuidGame", c.listSquuidGame);
+    add("listSuperLevelTeam", c.listSuperLevelTeam);
+    add("listSuperHero", c.listSuperHero);
+    add("listCuteLevelTeam", c.listCuteLevelTeam);
+    add("listCute", c.listCute);
+    std::string file = paths.content + "/catalogue.json";
+    std::string record = paths.content + "/catalogue-build.json";
+    nlohmann::ordered_json build{{"seed", difficulty.seed}, {"lengths", lengths}};
+    if (!WriteText(file, lists.dump() + "\n") || !WriteText(record, build.dump(1) + "\n")) {
+        std::cerr << "leveltool: cannot write " << file << "\n";
+        return 2;
+    }
+    std::cout << "wrote " << file << " (seed " << difficulty.seed << ")\n";
+    return 0;
+}
+
+int PrintSolution(const Paths& paths, int level) {
+    auto catalogue = Vorlicket::LoadCatalogue(paths.content);
+    auto lookup = Vorlicket::TemplateIdForLevel(catalogue, level, 0);
+    if (!lookup.templateId) {
+        std::cerr << "leveltool: " << lookup.error << "\n";
+        return 2;
+    }
+    std::string file = paths.content + "/Level/level" + std::to_string(*lookup.templateId) + ".json";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = Vorlicket::ParseLevel(text.str(), file);
+    if (!parsed.def || parsed.def->solution.empty()) {
+        std::cerr << "leveltool: " << (parsed.def ? file + ": has no solution" : parsed.error) << "\n";
+        return 2;
+    }
+    std::cout << "stroke";
+    for (auto p : parsed.def->solution) std::cout << "  " << p.x << " " << p.y;
+    std::cout << "\n";
+    return 0;
+}
+
+}  // namespace leveltool

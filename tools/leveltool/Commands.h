@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace leveltool {
+
+struct Paths {
+    std::string authoring = "tools/authoring";
+    std::string content = "content";
+};
+
+// Each returns the process exit code: 0 done, 1 a check failed, 2 bad input.
+int Preview(const Paths& paths, const std::vector<std::string>& figureFiles, const std::string& outDir);
+int Generate(const Paths& paths);
+int WriteCatalogue(const Paths& paths);
+int Verify(const Paths& paths, const std::string& onlyIds);
+int Sheets(const Paths& paths, const std::string& outDir);
+int PrintSolution(const Paths& paths, int level);
+
+}  // namespace leveltool

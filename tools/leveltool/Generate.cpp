@@ -1,0 +1,368 @@
+#include "tools/leveltool/Generate.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "game/StrokeRules.h"
+#include "tools/leveltool/Strokes.h"
+
+namespace leveltool {
+
+using engine::Vec2;
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr float kStartMargin = 0.25f;
+constexpr float kZoneRadius = 0.22f;
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", double(v));
+    std::string s = buf;
+    while (s.size() > 1 && s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
+}
+
+ordered_json Pt(Vec2 p) { return ordered_json::array({std::stod(Num(p.x)), std::stod(Num(p.y))}); }
+
+std::string ColourText(engine::Color c) {
+    auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    char buf[16];
+    if (byte(c.a) == 255)
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    else
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return buf;
+}
+
+std::string PathText(const engine::VectorPath& path) {
+    using K = engine::PathCommand::Kind;
+    std::string out;
+    for (const auto& c : path.commands()) {
+        if (!out.empty()) out += ' ';
+        switch (c.kind) {
+            case K::MoveTo: out += "M " + Num(c.points[0].x) + " " + Num(c.points[0].y); break;
+            case K::LineTo: out += "L " + Num(c.points[0].x) + " " + Num(c.points[0].y); break;
+            case K::CubicTo:
+                out += "C";
+                for (const auto& p : c.points) out += " " + Num(p.x) + " " + Num(p.y);
+                break;
+            case K::Close: out += "Z"; break;
+        }
+    }
+    return out;
+}
+
+ordered_json ShapeJson(const Vorlicket::ShapeDef& s) {
+    ordered_json j;
+    j["path"] = PathText(s.path);
+    if (s.fill) j["fill"] = ColourText(*s.fill);
+    if (s.stroke) {
+        j["stroke"] = ColourText(*s.stroke);
+        j["width"] = std::stod(Num(s.width));
+    }
+    if (s.order) j["order"] = s.order;
+    return j;
+}
+
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float len2 = ab.SqrLength();
+    float t = len2 > 0 ? std::clamp(((p - a).x * ab.x + (p - a).y * ab.y) / len2, 0.0f, 1.0f) : 0;
+    return engine::Distance(p, a + ab * t);
+}
+
+float DistanceToLine(Vec2 p, const std::vector<Vec2>& line) {
+    float best = 1e9f;
+    for (size_t i = 1; i < line.size(); ++i) best = std::min(best, DistanceToSegment(p, line[i - 1], line[i]));
+    if (line.size() == 1) best = engine::Distance(p, line[0]);
+    return best;
+}
+
+// The point at arc length `at` along the line.
+Vec2 Along(const std::vector<Vec2>& line, float at) {
+    for (size_t i = 1; i < line.size(); ++i) {
+        float seg = engine::Distance(line[i - 1], line[i]);
+        if (at <= seg) return line[i - 1] + (line[i] - line[i - 1]) * (seg > 0 ? at / seg : 0);
+        at -= seg;
+    }
+    return line.back();
+}
+
+struct Bounds {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    void Add(Vec2 p) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+};
+
+void AddShapeBounds(Bounds& b, const Vorlicket::ShapeDef& s) {
+    for (Vec2 p : Flatten(s.path, 0.1f)) b.Add(p);
+}
+
+int CrossingEvents(const std::vector<Vec2>& line) {
+    Vorlicket::GameCtr::DrawLineController::CrossingIndex index;
+    index.Reset({line.front(), line.front()});
+    int events = 0;
+    for (size_t i = 1; i < line.size(); ++i) events += index.Append(line[i]) ? 1 : 0;
+    return events;
+}
+
+}  // namespace
+
+const Band& Difficulty::ForId(int id) const {
+    const Band* found = &bands.front();
+    for (const auto& b : bands)
+        if (id >= b.fromId) found = &b;
+    return *found;
+}
+
+Difficulty LoadDifficulty(const std::string& file, std::string& error) {
+    Difficulty d;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!in || j.is_discarded() || !j.contains("bands") || !j["bands"].is_array() || j["bands"].empty()) {
+        error = file + ": must hold a list of bands";
+        return d;
+    }
+    d.seed = j.value("seed", 1u);
+    for (const auto& b : j["bands"]) {
+        Band band;
+        band.fromId = b.value("fromId", 1);
+        band.targets = b.value("targets", 5);
+        band.required = b.value("required", 1.0f);
+        band.hitRadius = b.value("hitRadius", 0.4f);
+        band.vertexFactor = b.value("vertexFactor", 2.0f);
+        band.extraCrossings = b.value("extraCrossings", 3);
+        band.noDrawZones = b.value("noDrawZones", 0);
+        d.bands.push_back(band);
+    }
+    return d;
+}
+
+std::vector<std::string> PartProblems(const FigureDef& figure) {
+    std::vector<std::string> problems;
+    auto say = [&](const PartDef& p, const std::string& what) { problems.push_back(figure.name + ": part '" + p.name + "': " + what); };
+    for (const auto& p : figure.parts) {
+        if (p.length < 1.0f || p.length > 9.0f) say(p, "is " + Num(p.length) + " units long (1 to 9)");
+        float bend = 0;
+        for (Vec2 q : p.line) bend = std::max(bend, DistanceToSegment(q, p.line.front(), p.line.back()));
+        if (bend < 0.2f) say(p, "is nearly straight: it must bend or curve");
+        for (Vec2 q : p.line)
+            if (q.x < -2.25f || q.x > 2.25f || q.y < -2.05f || q.y > 2.65f) {
+                say(p, "leaves the drawing area at (" + Num(q.x) + ", " + Num(q.y) + ")");
+                break;
+            }
+        for (const auto& other : figure.parts) {
+            if (&other == &p) continue;
+            size_t near = 0;
+            for (Vec2 q : p.line) near += DistanceToLine(q, other.line) < 0.6f ? 1u : 0u;
+            if (near * 2 > p.line.size()) say(p, "runs within 0.6 units of part '" + other.name + "' for most of its length");
+        }
+    }
+    return problems;
+}
+
+float PartScore(const PartDef& part) {
+    float turning = 0;
+    for (size_t i = 2; i < part.line.size(); ++i) {
+        Vec2 a = part.line[i - 1] - part.line[i - 2], b = part.line[i] - part.line[i - 1];
+        turning += std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y));
+    }
+    return part.length + 0.8f * turning;
+}
+
+std::vector<Pick> OrderPicks(const std::vector<FigureDef>& figures, std::uint32_t seed) {
+    struct Scored {
+        Pick pick;
+        float score;
+    };
+    std::vector<Scored> all;
+    for (const auto& f : figures)
+        for (size_t i = 0; i < f.parts.size(); ++i) all.push_back({{&f, i}, PartScore(f.parts[i])});
+    std::mt19937 rng(seed);
+    // A little seeded noise mixes parts of similar difficulty.
+    std::uniform_real_distribution<float> noise(0, 1.5f);
+    for (auto& s : all) s.score += noise(rng);
+    std::stable_sort(all.begin(), all.end(), [](const Scored& a, const Scored& b) { return a.score < b.score; });
+    std::vector<Pick> out;
+    std::vector<bool> used(all.size(), false);
+    for (size_t n = 0; n < all.size(); ++n) {
+        size_t chosen = all.size();
+        for (size_t i = 0; i < all.size() && chosen == all.size(); ++i) {
+            if (used[i]) continue;
+            bool recent = false;
+            for (size_t k = out.size() >= 5 ? out.size() - 5 : 0; k < out.size(); ++k)
+                recent = recent || out[k].figure == all[i].pick.figure;
+            if (!recent) chosen = i;
+        }
+        if (chosen == all.size())
+            for (size_t i = 0; i < all.size(); ++i)
+                if (!used[i]) {
+                    chosen = i;
+                    break;
+                }
+        used[chosen] = true;
+        out.push_back(all[chosen].pick);
+    }
+    return out;
+}
+
+Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id, const Band& band) {
+    const PartDef& part = figure.parts[partIndex];
+    Vorlicket::LevelDef def;
+    def.id = id;
+    def.name = figure.title + " without its " + part.name;
+    def.unfinished = figure.shapes;
+    for (size_t i = 0; i < figure.parts.size(); ++i) {
+        Vorlicket::ShapeDef look = figure.parts[i].look;
+        look.order += 1;  // parts draw over the figure's shapes unless told otherwise
+        if (i != partIndex) def.unfinished.push_back(look);
+    }
+    Vorlicket::ShapeDef missing = part.look;
+    missing.order += 1;
+    def.missing = {missing};
+
+    // Two faint dots where the missing line meets the picture.
+    for (Vec2 end : {part.line.front(), part.line.back()}) {
+        Vorlicket::ShapeDef dot;
+        dot.path.AddCircle(end, 0.07f);
+        dot.fill = engine::Color::Rgb(0x2b3a55, 0.35f);
+        def.disappear.push_back(dot);
+        if (engine::Distance(part.line.front(), part.line.back()) < 0.1f) break;
+    }
+
+    int count = std::clamp(int(part.length / 0.55f) + 1, 3, std::max(3, band.targets));
+    float inset = part.length * 0.06f;
+    for (int i = 0; i < count; ++i)
+        def.targets.push_back(Along(part.line, inset + (part.length - 2 * inset) * float(i) / float(count - 1)));
+    // Targets closer than two hit radii would count together; keep each one its own.
+    float closest = 1e9f;
+    for (size_t i = 0; i < def.targets.size(); ++i)
+        for (size_t k = i + 1; k < def.targets.size(); ++k)
+            closest = std::min(closest, engine::Distance(def.targets[i], def.targets[k]));
+    def.hitRadius = std::min(band.hitRadius, 0.45f * closest);
+    def.required = std::max(1.0f, std::ceil(band.required * float(count) - 1e-4f));
+    def.maxVertices = std::ceil(band.vertexFactor * (part.length / 0.05f + 2));
+    def.maxCrossings = float(CrossingEvents(part.line) + band.extraCrossings);
+
+    Bounds b;
+    for (const auto& s : def.unfinished) AddShapeBounds(b, s);
+    for (Vec2 p : part.line) b.Add(p);
+    b.x0 = std::max(b.x0 - kStartMargin, -2.75f), b.x1 = std::min(b.x1 + kStartMargin, 2.75f);
+    b.y0 = std::max(b.y0 - kStartMargin, -2.9f), b.y1 = std::min(b.y1 + kStartMargin, 3.5f);
+    engine::Rect box{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    def.startZones.push_back({Vorlicket::ZoneDef::Kind::Box, {box.x + box.w / 2, box.y + box.h / 2},
+                              {box.w, box.h}, 0, {}});
+
+    // The wrong strokes a player might try: lines through the picture, a scribble over it, the
+    // other parts of the figure. No-draw zones go where they block the ones that would solve,
+    // well clear of the missing line itself.
+    std::vector<std::vector<Vec2>> wrong;
+    for (const auto& w : WrongStrokes(box, def.maxVertices)) wrong.push_back(w.line);
+    for (size_t i = 0; i < figure.parts.size(); ++i)
+        if (i != partIndex) wrong.push_back(figure.parts[i].line);
+    auto solves = [&](const std::vector<Vec2>& line) {
+        int hits = 0;
+        for (Vec2 t : def.targets) hits += DistanceToLine(t, line) <= def.hitRadius + 0.03f ? 1 : 0;
+        return float(hits) >= def.required;
+    };
+    Vec2 first = part.line.front(), last = part.line.back(), middle = Along(part.line, part.length / 2);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        def.noDrawZones.clear();
+        std::vector<const std::vector<Vec2>*> open;
+        for (const auto& w : wrong)
+            if (solves(w)) open.push_back(&w);
+        float clearance = std::max(def.hitRadius, 0.3f) + kZoneRadius + 0.12f;
+        std::vector<Vec2> candidates;
+        for (float y = box.y + 0.15f; y <= box.y + box.h - 0.15f; y += 0.1f)
+            for (float x = box.x + 0.15f; x <= box.x + box.w - 0.15f; x += 0.1f)
+                if (DistanceToLine({x, y}, part.line) >= clearance) candidates.push_back({x, y});
+        auto blocks = [&](Vec2 c, const std::vector<Vec2>& line) { return DistanceToLine(c, line) <= kZoneRadius - 0.06f; };
+        int budget = band.noDrawZones + 3;
+        while (!open.empty() && int(def.noDrawZones.size()) < budget) {
+            const Vec2* best = nullptr;
+            size_t bestCount = 0;
+            float bestScore = 1e9f;
+            for (const Vec2& c : candidates) {
+                size_t n = size_t(std::count_if(open.begin(), open.end(), [&](auto* w) { return blocks(c, *w); }));
+                float score = DistanceToSegment(c, first, last) + 0.5f * engine::Distance(c, middle);
+                if (n > bestCount || (n == bestCount && n > 0 && score < bestScore)) best = &c, bestCount = n, bestScore = score;
+            }
+            if (!best) break;
+            def.noDrawZones.push_back({Vorlicket::ZoneDef::Kind::Circle, *best, {}, kZoneRadius, {}});
+            std::erase_if(open, [&](auto* w) { return blocks(*best, *w); });
+        }
+        if (open.empty()) break;
+        def.hitRadius = std::max(0.18f, def.hitRadius * 0.85f);  // tighter targets, and try again
+    }
+    // Harder bands get their share of zones even where no wrong stroke needed one: on the
+    // shortcut between the part's ends and near its middle.
+    std::vector<std::pair<float, Vec2>> extra;
+    float clearance = std::max(def.hitRadius, 0.3f) + kZoneRadius + 0.12f;
+    for (float y = box.y + 0.3f; y <= box.y + box.h - 0.3f; y += 0.2f)
+        for (float x = box.x + 0.3f; x <= box.x + box.w - 0.3f; x += 0.2f)
+            if (DistanceToLine({x, y}, part.line) >= clearance)
+                extra.push_back({DistanceToSegment({x, y}, first, last) + 0.5f * engine::Distance({x, y}, middle), {x, y}});
+    std::stable_sort(extra.begin(), extra.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+    for (const auto& [score, p] : extra) {
+        if (int(def.noDrawZones.size()) >= band.noDrawZones) break;
+        bool spaced = true;
+        for (const auto& z : def.noDrawZones) spaced = spaced && engine::Distance(z.centre, p) > 0.7f;
+        if (spaced) def.noDrawZones.push_back({Vorlicket::ZoneDef::Kind::Circle, p, {}, kZoneRadius, {}});
+    }
+
+    for (size_t i = 0; i < part.line.size(); i += 2) def.solution.push_back(part.line[i]);
+    if (def.solution.back() != part.line.back()) def.solution.push_back(part.line.back());
+    return def;
+}
+
+std::string LevelJson(const Vorlicket::LevelDef& def) {
+    ordered_json j;
+    j["id"] = def.id;
+    j["name"] = def.name;
+    j["checker"] = {{"required", def.required},
+                    {"maxVertices", def.maxVertices},
+                    {"maxCrossings", def.maxCrossings},
+                    {"hitRadius", std::stod(Num(def.hitRadius))}};
+    auto shapes = [](const std::vector<Vorlicket::ShapeDef>& list) {
+        ordered_json a = ordered_json::array();
+        for (const auto& s : list) a.push_back(ShapeJson(s));
+        return a;
+    };
+    j["unfinished"] = shapes(def.unfinished);
+    j["missing"] = shapes(def.missing);
+    j["disappear"] = shapes(def.disappear);
+    j["targets"] = ordered_json::array();
+    for (Vec2 t : def.targets) j["targets"].push_back(Pt(t));
+    auto zones = [](const std::vector<Vorlicket::ZoneDef>& list) {
+        ordered_json a = ordered_json::array();
+        for (const auto& z : list) {
+            if (z.kind == Vorlicket::ZoneDef::Kind::Box)
+                a.push_back({{"box", {std::stod(Num(z.centre.x)), std::stod(Num(z.centre.y)),
+                                      std::stod(Num(z.size.x)), std::stod(Num(z.size.y))}}});
+            else if (z.kind == Vorlicket::ZoneDef::Kind::Circle)
+                a.push_back({{"circle", {std::stod(Num(z.centre.x)), std::stod(Num(z.centre.y)),
+                                         std::stod(Num(z.radius))}}});
+        }
+        return a;
+    };
+    j["startZones"] = zones(def.startZones);
+    j["noDrawZones"] = zones(def.noDrawZones);
+    j["solution"] = ordered_json::array();
+    for (Vec2 p : def.solution) j["solution"].push_back(Pt(p));
+    return j.dump(1) + "\n";
+}
+
+}  // namespace leveltool

@@ -1,0 +1,51 @@
+#pragma once
+// Turns figures and the difficulty table into level templates.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/LevelDef.h"
+#include "tools/leveltool/Figure.h"
+
+namespace leveltool {
+
+struct Band {
+    int fromId = 1;
+    int targets = 5;           // target points along the part (fewer on short parts)
+    float required = 1;        // share of the targets a solving stroke must hit
+    float hitRadius = 0.4f;
+    float vertexFactor = 2;    // vertex limit over the vertices of the part drawn slowly
+    int extraCrossings = 3;    // crossing allowance beyond what drawing the part itself makes
+    int noDrawZones = 0;
+};
+
+struct Difficulty {
+    std::uint32_t seed = 1;
+    std::vector<Band> bands;
+    const Band& ForId(int id) const;
+};
+
+Difficulty LoadDifficulty(const std::string& file, std::string& error);
+
+struct Pick {
+    const FigureDef* figure;
+    size_t part;
+};
+
+// Every (figure, part) pair in template-id order: easiest first, the same figure never twice in
+// a row of five, deterministic for the seed.
+std::vector<Pick> OrderPicks(const std::vector<FigureDef>& figures, std::uint32_t seed);
+
+// The level template for one pick.
+Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t part, int id, const Band& band);
+
+// The template file's JSON text.
+std::string LevelJson(const Vorlicket::LevelDef& def);
+
+// The authoring rules a figure's parts break, one line each (empty when none).
+std::vector<std::string> PartProblems(const FigureDef& figure);
+
+// How hard a part is to draw: longer and more winding is harder.
+float PartScore(const PartDef& part);
+
+}  // namespace leveltool
