@@ -1,6 +1,7 @@
 // leveltool generate, catalogue, solution: writing the catalogue from the authoring data.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -40,11 +41,22 @@ int Generate(const Paths& paths) {
     }
     std::vector<std::string> errors;
     auto figures = LoadFigures(paths.authoring + "/figures", palette, errors);
-    for (const auto& f : figures)
-        for (const auto& p : PartProblems(f)) errors.push_back(p);
     for (const auto& e : errors) std::cerr << e << "\n";
     if (!errors.empty()) return 1;
-
+    // A part that breaks an authoring rule is left out, with a warning; the rest of its figure stays.
+    size_t dropped = 0;
+    for (auto& f : figures) {
+        auto problems = PartProblems(f);
+        for (const auto& p : problems) std::cerr << "warning: left out: " << p << "\n";
+        std::erase_if(f.parts, [&](const PartDef& part) {
+            bool bad = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+                return p.rfind(f.name + ": part '" + part.name + "':", 0) == 0;
+            });
+            dropped += bad ? 1 : 0;
+            return bad;
+        });
+    }
+    std::erase_if(figures, [](const FigureDef& f) { return f.parts.empty(); });
     auto picks = OrderPicks(figures, difficulty.seed);
     fs::path dir = fs::path(paths.content) / "Level";
     fs::create_directories(dir);
@@ -59,7 +71,8 @@ int Generate(const Paths& paths) {
             return 2;
         }
     }
-    std::cout << "wrote " << picks.size() << " level templates from " << figures.size() << " figures\n";
+    std::cout << "wrote " << picks.size() << " level templates from " << figures.size() << " figures ("
+              << dropped << " parts left out)\n";
     if (int(picks.size()) < kTemplatesNeeded) {
         std::cerr << "leveltool: the catalogue needs " << kTemplatesNeeded << " templates\n";
         return 1;

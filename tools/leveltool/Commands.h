@@ -9,12 +9,18 @@ struct Paths {
     std::string content = "content";
 };
 
+struct SheetLayout {
+    int first = 0;  // only the first N templates; 0 for all
+    int cellPixels = 160;
+    int columns = 20;
+};
+
 // Each returns the process exit code: 0 done, 1 a check failed, 2 bad input.
 int Preview(const Paths& paths, const std::vector<std::string>& figureFiles, const std::string& outDir);
 int Generate(const Paths& paths);
 int WriteCatalogue(const Paths& paths);
 int Verify(const Paths& paths, const std::string& onlyIds);
-int Sheets(const Paths& paths, const std::string& outDir);
+int Sheets(const Paths& paths, const std::string& outDir, const SheetLayout& layout);
 int PrintSolution(const Paths& paths, int level);
 
 }  // namespace leveltool

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "game/DrawLineCtr.h"
 #include "game/StrokeRules.h"
 #include "tools/leveltool/Strokes.h"
 
@@ -109,12 +110,29 @@ void AddShapeBounds(Bounds& b, const Vorlicket::ShapeDef& s) {
     for (Vec2 p : Flatten(s.path, 0.1f)) b.Add(p);
 }
 
-int CrossingEvents(const std::vector<Vec2>& line) {
+// Crossing events the stroke controller counts for a finger following `pointer` frame by frame.
+int CrossingEvents(const std::vector<Vec2>& pointer) {
     Vorlicket::GameCtr::DrawLineController::CrossingIndex index;
-    index.Reset({line.front(), line.front()});
+    index.Reset({pointer.front(), pointer.front()});
+    Vec2 last = pointer.front();
     int events = 0;
-    for (size_t i = 1; i < line.size(); ++i) events += index.Append(line[i]) ? 1 : 0;
+    for (size_t i = 1; i < pointer.size(); ++i) {
+        if (engine::Distance(pointer[i], last) < Vorlicket::GameCtr::DrawLineController::kMinStep) continue;
+        last = pointer[i];
+        events += index.Append(pointer[i]) ? 1 : 0;
+    }
     return events;
+}
+
+// The most crossing events among a few hand-drawn tracings of the line, slow and fast,
+// steady and shaky: the box rule counts more where a line runs back close beside itself.
+int CrossingEventsByHand(const std::vector<Vec2>& line) {
+    int most = CrossingEvents(line);
+    for (std::uint32_t seed = 1; seed <= 6; ++seed)
+        for (float speed : {0.06f, 0.09f, 0.14f})
+            for (float wobble : {0.04f, 0.08f})
+                most = std::max(most, CrossingEvents(HandDrawn(line, speed, wobble, seed)));
+    return most;
 }
 
 }  // namespace
@@ -156,6 +174,10 @@ std::vector<std::string> PartProblems(const FigureDef& figure) {
     auto say = [&](const PartDef& p, const std::string& what) { problems.push_back(figure.name + ": part '" + p.name + "': " + what); };
     for (const auto& p : figure.parts) {
         if (p.length < 1.0f || p.length > 9.0f) say(p, "is " + Num(p.length) + " units long (1 to 9)");
+        Bounds extent;
+        for (Vec2 q : p.line) extent.Add(q);
+        if (std::max(extent.x1 - extent.x0, extent.y1 - extent.y0) < 0.55f)
+            say(p, "is too small to draw with a finger (under 0.55 units across)");
         float bend = 0;
         for (Vec2 q : p.line) bend = std::max(bend, DistanceToSegment(q, p.line.front(), p.line.back()));
         if (bend < 0.2f) say(p, "is nearly straight: it must bend or curve");
@@ -243,10 +265,28 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
         if (engine::Distance(part.line.front(), part.line.back()) < 0.1f) break;
     }
 
+    // Targets spread evenly along the line, each well apart from the others even where the line
+    // doubles back near itself (a crescent, a hook).
     int count = std::clamp(int(part.length / 0.55f) + 1, 3, std::max(3, band.targets));
-    float inset = part.length * 0.06f;
-    for (int i = 0; i < count; ++i)
-        def.targets.push_back(Along(part.line, inset + (part.length - 2 * inset) * float(i) / float(count - 1)));
+    // An open line has targets at both ends; a closed loop has them evenly round it.
+    bool closed = engine::Distance(part.line.front(), part.line.back()) < 0.1f;
+    float inset = closed ? part.length / float(2 * count) : part.length * 0.06f;
+    float spacing = 0.95f * (closed ? part.length / float(count) : (part.length - 2 * inset) / float(count - 1));
+    for (float apart = std::min(0.6f, 0.8f * spacing); def.targets.size() < 3 && apart > 0.05f; apart *= 0.7f) {
+        def.targets.clear();
+        float arc = 0, next = inset;
+        for (size_t i = 0; i < part.line.size(); ++i) {
+            if (i) arc += engine::Distance(part.line[i - 1], part.line[i]);
+            if (arc + 1e-4f < next) continue;
+            if (arc > part.length - inset * 0.25f) break;
+            bool clear = true;
+            for (Vec2 t : def.targets) clear = clear && engine::Distance(t, part.line[i]) >= apart;
+            if (!clear) continue;
+            def.targets.push_back(part.line[i]);
+            next = arc + spacing;
+        }
+    }
+    count = int(def.targets.size());
     // Targets closer than two hit radii would count together; keep each one its own.
     float closest = 1e9f;
     for (size_t i = 0; i < def.targets.size(); ++i)
@@ -255,7 +295,7 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
     def.hitRadius = std::min(band.hitRadius, 0.45f * closest);
     def.required = std::max(1.0f, std::ceil(band.required * float(count) - 1e-4f));
     def.maxVertices = std::ceil(band.vertexFactor * (part.length / 0.05f + 2));
-    def.maxCrossings = float(CrossingEvents(part.line) + band.extraCrossings);
+    def.maxCrossings = float(CrossingEventsByHand(part.line) + band.extraCrossings);
 
     Bounds b;
     for (const auto& s : def.unfinished) AddShapeBounds(b, s);
@@ -279,7 +319,7 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
         return float(hits) >= def.required;
     };
     Vec2 first = part.line.front(), last = part.line.back(), middle = Along(part.line, part.length / 2);
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
         def.noDrawZones.clear();
         std::vector<const std::vector<Vec2>*> open;
         for (const auto& w : wrong)
@@ -290,7 +330,7 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
             for (float x = box.x + 0.15f; x <= box.x + box.w - 0.15f; x += 0.1f)
                 if (DistanceToLine({x, y}, part.line) >= clearance) candidates.push_back({x, y});
         auto blocks = [&](Vec2 c, const std::vector<Vec2>& line) { return DistanceToLine(c, line) <= kZoneRadius - 0.06f; };
-        int budget = band.noDrawZones + 3;
+        int budget = band.noDrawZones + 6;
         while (!open.empty() && int(def.noDrawZones.size()) < budget) {
             const Vec2* best = nullptr;
             size_t bestCount = 0;
@@ -305,7 +345,7 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
             std::erase_if(open, [&](auto* w) { return blocks(*best, *w); });
         }
         if (open.empty()) break;
-        def.hitRadius = std::max(0.18f, def.hitRadius * 0.85f);  // tighter targets, and try again
+        def.hitRadius = std::max(0.18f, def.hitRadius * 0.92f);  // tighter targets, and try again
     }
     // Harder bands get their share of zones even where no wrong stroke needed one: on the
     // shortcut between the part's ends and near its middle.

@@ -81,6 +81,7 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
     for (const auto& t : templates) present.insert(t.id);
 
     // The catalogue's invariants.
+    if (!fs::exists(paths.content + "/catalogue.json")) problems.push_back("catalogue: " + paths.content + "/catalogue.json is missing");
     auto catalogue = Vorlicket::LoadCatalogue(paths.content);
     if (catalogue.indexRandom.size() != 350)
         problems.push_back("catalogue: indexRandom has " + std::to_string(catalogue.indexRandom.size()) +
@@ -130,6 +131,7 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
             auto seed = static_cast<std::uint32_t>(t.id);
             auto hand = HandDrawn(def.solution, kHandSpeed, kHandWobble, seed);
             expect("its solution, drawn by hand", hand, true);
+            expect("its solution, drawn fast and shaky", HandDrawn(def.solution, 0.14f, 0.07f, seed + 1000), true);
             engine::Rect box = StartBox(def);
             for (const auto& w : WrongStrokes(box, def.maxVertices))
                 expect(w.what, HandDrawn(w.line, w.speed, 0, seed), false);
@@ -154,7 +156,7 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
     return failed || !problems.empty() ? 1 : 0;
 }
 
-int Sheets(const Paths& paths, const std::string& outDir) {
+int Sheets(const Paths& paths, const std::string& outDir, const SheetLayout& layout) {
     std::vector<std::string> problems;
     auto templates = LoadTemplates(paths.content, problems);
     for (const auto& p : problems) std::cerr << p << "\n";
@@ -162,9 +164,10 @@ int Sheets(const Paths& paths, const std::string& outDir) {
     fs::create_directories(outDir);
     for (bool finished : {false, true}) {
         std::vector<Cell> cells;
-        for (const auto& t : templates) cells.push_back({&t.def, finished, std::to_string(t.id)});
+        for (const auto& t : templates)
+            if (layout.first <= 0 || int(cells.size()) < layout.first) cells.push_back({&t.def, finished, std::to_string(t.id)});
         std::string file = outDir + (finished ? "/catalogue-finished.png" : "/catalogue-unfinished.png");
-        if (auto err = WriteSheet(cells, 20, 160, file); !err.empty()) {
+        if (auto err = WriteSheet(cells, std::max(1, layout.columns), std::max(40, layout.cellPixels), file); !err.empty()) {
             std::cerr << err << "\n";
             return 2;
         }

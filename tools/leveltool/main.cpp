@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
     verify->add_option("--ids", onlyIds, "Only these template ids, e.g. 1,5,9");
     auto* sheet = cli.add_subcommand("sheet", "Contact sheets of every template (unfinished and finished)");
     sheet->add_option("--out", out, "Folder for the PNGs")->required();
+    leveltool::SheetLayout layout;
+    sheet->add_option("--first", layout.first, "Only the first N templates (0: all)");
+    sheet->add_option("--cell", layout.cellPixels, "Cell size in pixels");
+    sheet->add_option("--columns", layout.columns, "Cells a row");
     int level = 0;
     auto* solution = cli.add_subcommand("solution", "Print the solving stroke of a level number");
     solution->add_option("level", level, "Level number")->required();
@@ -47,7 +51,7 @@ int main(int argc, char** argv) {
     if (*generate) return leveltool::Generate(paths);
     if (*catalogue) return leveltool::WriteCatalogue(paths);
     if (*verify) return leveltool::Verify(paths, onlyIds);
-    if (*sheet) return leveltool::Sheets(paths, out);
+    if (*sheet) return leveltool::Sheets(paths, out, layout);
     if (*solution) return leveltool::PrintSolution(paths, level);
     return 2;
 }
