@@ -80,7 +80,7 @@ std::shared_ptr<Object> BuildLevelTemplate(const LevelDef& def, const LevelLook&
     AddShapes(*unfinished, def.unfinished, 0);
     Object* finished = Child(*root, "Finished");
     AddShapes(*finished, def.unfinished, 0);
-    AddShapes(*finished, def.missing, 10);
+    AddShapes(*finished, def.missing, 0);  // in its own place among the shapes, by order
     checker->ObjFinished = finished;
 
     // Target point markers are UI images on a canvas laid into the world.
