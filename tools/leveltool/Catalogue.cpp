@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kListLength = 350;     // indexRandom and the group source lists
 constexpr int kTemplatesNeeded = 353;  // lstRdType1/2 name ids 4 to 353
+constexpr float kMinHitRadius = 0.1f;  // world units
 
 bool WriteText(const std::string& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -62,18 +63,30 @@ int Generate(const Paths& paths) {
     fs::create_directories(dir);
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().extension() == ".json") fs::remove(entry.path());
-    for (size_t i = 0; i < picks.size(); ++i) {
-        int id = int(i) + 1;
-        auto def = MakeLevel(*picks[i].figure, picks[i].part, id, difficulty.ForId(id));
+    int id = 0;
+    for (const auto& pick : picks) {
+        std::string unfair;
+        auto def = MakeLevel(*pick.figure, pick.part, id + 1, difficulty.ForId(id + 1), &unfair);
+        // A part whose targets would need a hit radius tighter than a fingertip can manage, or
+        // that a wrong stroke would still solve, is left out rather than shipped.
+        if (def.hitRadius < kMinHitRadius)
+            unfair = "its targets need a hit radius of " + std::to_string(def.hitRadius);
+        if (!unfair.empty()) {
+            std::cerr << "warning: left out: " << pick.figure->name << ": part '"
+                      << pick.figure->parts[pick.part].name << "': " << unfair << "\n";
+            ++dropped;
+            continue;
+        }
+        ++id;
         std::string file = (dir / ("level" + std::to_string(id) + ".json")).string();
         if (!WriteText(file, LevelJson(def))) {
             std::cerr << file << ": cannot be written\n";
             return 2;
         }
     }
-    std::cout << "wrote " << picks.size() << " level templates from " << figures.size() << " figures ("
+    std::cout << "wrote " << id << " level templates from " << figures.size() << " figures ("
               << dropped << " parts left out)\n";
-    if (int(picks.size()) < kTemplatesNeeded) {
+    if (id < kTemplatesNeeded) {
         std::cerr << "leveltool: the catalogue needs " << kTemplatesNeeded << " templates\n";
         return 1;
     }

@@ -241,7 +241,8 @@ std::vector<Pick> OrderPicks(const std::vector<FigureDef>& figures, std::uint32_
     return out;
 }
 
-Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id, const Band& band) {
+Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id, const Band& band,
+                              std::string* unfair) {
     const PartDef& part = figure.parts[partIndex];
     Vorlicket::LevelDef def;
     def.id = id;
@@ -344,6 +345,7 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
             def.noDrawZones.push_back({Vorlicket::ZoneDef::Kind::Circle, *best, {}, kZoneRadius, {}});
             std::erase_if(open, [&](auto* w) { return blocks(*best, *w); });
         }
+        if (unfair) *unfair = open.empty() ? "" : "a wrong stroke (a line through the picture, a scribble or another part) still solves it";
         if (open.empty()) break;
         def.hitRadius = std::max(0.18f, def.hitRadius * 0.92f);  // tighter targets, and try again
     }

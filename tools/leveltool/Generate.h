@@ -36,8 +36,10 @@ struct Pick {
 // a row of five, deterministic for the seed.
 std::vector<Pick> OrderPicks(const std::vector<FigureDef>& figures, std::uint32_t seed);
 
-// The level template for one pick.
-Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t part, int id, const Band& band);
+// The level template for one pick. `unfair`, when given, is set to what a wrong stroke could
+// still solve it with ("" when none can).
+Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t part, int id, const Band& band,
+                              std::string* unfair = nullptr);
 
 // The template file's JSON text.
 std::string LevelJson(const Vorlicket::LevelDef& def);
