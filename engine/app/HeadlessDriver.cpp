@@ -18,6 +18,19 @@ Object* FindObjectByName(const Engine& engine, std::string_view name) {
     return found;
 }
 
+void PointerFrame(Game& game, PointerAction action, Vec2 world) {
+    Camera* camera = Camera::Main(game.engine());
+    Vec2 px = camera ? camera->WorldToScreen(world) : Vec2{};
+    Input& in = game.input();
+    in.BeginFrame();
+    switch (action) {
+        case PointerAction::Press: in.PointerDown(px); break;
+        case PointerAction::Move: in.PointerMove(px); break;
+        case PointerAction::Release: in.PointerUp(px); break;
+    }
+    game.Frame(Game::kHeadlessFrame);
+}
+
 void HeadlessDriver::Frame() {
     game_.input().BeginFrame();
     game_.Frame(Game::kHeadlessFrame);

@@ -32,6 +32,12 @@ private:
     Game& game_;
 };
 
+enum class PointerAction { Press, Move, Release };
+
+// Runs one frame in which the pointer does `action` at `world` (world units, through the main
+// camera; the origin's pixel when there is no camera).
+void PointerFrame(Game& game, PointerAction action, Vec2 world);
+
 // Any object of that name, active or not, in scene order; nullptr when there is none.
 Object* FindObjectByName(const Engine& engine, std::string_view name);
 

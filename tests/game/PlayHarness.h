@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/Game.h"
+#include "engine/app/HeadlessDriver.h"
 #include "engine/input/Camera.h"
 #include "engine/store/Store.h"
 #include "game/DrawLineCtr.h"
@@ -54,9 +55,9 @@ public:
             game->Frame(engine::Game::kHeadlessFrame);
         }
     }
-    void Press(Vec2 world) { Feed(world, 0); }
-    void Move(Vec2 world) { Feed(world, 1); }
-    void Release(Vec2 world) { Feed(world, 2); }
+    void Press(Vec2 world) { engine::PointerFrame(*game, engine::PointerAction::Press, world); }
+    void Move(Vec2 world) { engine::PointerFrame(*game, engine::PointerAction::Move, world); }
+    void Release(Vec2 world) { engine::PointerFrame(*game, engine::PointerAction::Release, world); }
     // Press at the first point, one frame per further point, release at the last.
     void Stroke(const std::vector<Vec2>& points) {
         Press(points.front());
@@ -65,15 +66,6 @@ public:
     }
 
 private:
-    void Feed(Vec2 world, int what) {
-        Vec2 px = engine::Camera::Main(engine())->WorldToScreen(world);
-        auto& in = game->input();
-        in.BeginFrame();
-        if (what == 0) in.PointerDown(px);
-        if (what == 1) in.PointerMove(px);
-        if (what == 2) in.PointerUp(px);
-        game->Frame(engine::Game::kHeadlessFrame);
-    }
     std::shared_ptr<Vorlicket::PlaySceneContent> content_;
 };
 

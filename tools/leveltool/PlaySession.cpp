@@ -1,6 +1,6 @@
 #include "tools/leveltool/PlaySession.h"
 
-#include "engine/input/Camera.h"
+#include "engine/app/HeadlessDriver.h"
 #include "game/GameMgr.h"
 
 namespace leveltool {
@@ -17,24 +17,14 @@ PlaySession::PlaySession(const Vorlicket::PlaySceneContent& content) {
     }
 }
 
-void PlaySession::Frame(engine::Vec2 world, int what) {
-    engine::Camera* camera = engine::Camera::Main(game_->engine());
-    engine::Vec2 px = camera ? camera->WorldToScreen(world) : engine::Vec2{};
-    auto& in = game_->input();
-    in.BeginFrame();
-    if (what == 0) in.PointerDown(px);
-    if (what == 1) in.PointerMove(px);
-    if (what == 2) in.PointerUp(px);
-    game_->Frame(engine::Game::kHeadlessFrame);
-}
-
 bool PlaySession::Play(const std::vector<engine::Vec2>& pointer) {
     Vorlicket::GameMgr* mgr = Vorlicket::GameMgr::Instance();
     if (!mgr || pointer.empty()) return false;
     int before = mgr->_level;
-    Frame(pointer.front(), 0);
-    for (size_t i = 1; i < pointer.size(); ++i) Frame(pointer[i], 1);
-    Frame(pointer.back(), 2);
+    using engine::PointerAction;
+    engine::PointerFrame(*game_, PointerAction::Press, pointer.front());
+    for (size_t i = 1; i < pointer.size(); ++i) engine::PointerFrame(*game_, PointerAction::Move, pointer[i]);
+    engine::PointerFrame(*game_, PointerAction::Release, pointer.back());
     return mgr->_level != before;
 }
 

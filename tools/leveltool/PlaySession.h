@@ -17,7 +17,6 @@ public:
     bool Play(const std::vector<engine::Vec2>& pointer);
 
 private:
-    void Frame(engine::Vec2 world, int what);
     std::unique_ptr<engine::Game> game_;
 };
 
