@@ -2,6 +2,7 @@
 
 #include "game/GameMgr.h"
 #include "shell/MainUI.h"
+#include "shell/SoundMng.h"
 
 namespace Vorlicket::GameCtr::GameUIManager {
 
@@ -12,6 +13,9 @@ void GameUIMgr::Start() {
 
 void GameUIMgr::Btn_NextLV() {
     if (MainUI* hud = MainUI::Ins.Get()) hud->NextLV();
+    using namespace SoundManager;
+    if (Button_Sound* click = Button_Sound::btn_sound.Get())
+        click->PlaySoundbtn(SoundMng::Soundmng && SoundMng::Soundmng->isturnOff);
 }
 
 }  // namespace Vorlicket::GameCtr::GameUIManager

@@ -9,6 +9,7 @@
 #include "game/SingleInstance.h"
 #include "game/MoveWinStar.h"
 #include "shell/GameUIMgr.h"
+#include "shell/SoundMng.h"
 
 namespace Vorlicket {
 
@@ -32,6 +33,8 @@ void MainUI::NextLV() {
     }
     GameUIMgr* ui = GameUIMgr::Ins.Get();
     if (ui) ui->DestroyPar();
+    auto* winSound = GameCtr::SoundManager::Sound_Win::SoundWin.Get();
+    if (winSound) winSound->MuteSoundWinTrue();
     int level = mgr->_level;
     if (level > CheckMaxNextLv) {
         if (ui) ui->isMoveWintar = false;
@@ -40,6 +43,7 @@ void MainUI::NextLV() {
         if (Poppup) Poppup->SetActive(true);
         return;
     }
+    if (winSound) winSound->randomClipClap();
     if (MoveWinStar* star = MoveWinStar::instance.Get(); star && star->RectPos && star->startPos)
         star->RectPos->localPosition = star->startPos->localPosition;
     engine::log::Info("level : {}", level);

@@ -1,5 +1,11 @@
 #include "shell/PlayScene.h"
 
+#include <filesystem>
+
+#include "engine/log/Log.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Camera.h"
 #include "engine/physics/EdgeCollider.h"
 #include "engine/render/LineRenderer.h"
@@ -91,6 +97,36 @@ Object* BuildPen(Engine& e, float offset) {
     return pen;
 }
 
+// The switches, the music cycle, the click, the win sound with its claps, and vibration.
+void BuildSound(Engine& e, const std::string& soundDir) {
+    using namespace GameCtr::SoundManager;
+    Object* sound = e.CreateObject("Sound");
+    std::error_code ec;
+    bool haveSounds = e.services.audio && std::filesystem::is_directory(soundDir, ec);
+    if (!haveSounds) engine::log::Warning("No sounds in '{}': the game plays silent", soundDir);
+    auto load = [&](const std::string& name) {
+        return haveSounds ? e.audio().LoadClip(soundDir + "/" + name + ".ogg") : nullptr;
+    };
+    auto source = [&](const std::string& name) { return e.CreateObject(name, sound)->AddComponent<AudioSource>(); };
+    sound->AddComponent<SoundMng>();
+    auto* music = sound->AddComponent<Bg_Sound>();
+    for (size_t k = 0; k < 5; ++k) {
+        music->_audio[k] = source("Music" + std::to_string(k + 1));
+        music->clip[k] = load("music" + std::to_string(k + 1));
+    }
+    auto* click = sound->AddComponent<Button_Sound>();
+    click->_audio = source("Click");
+    click->_clipWin = load("click");
+    auto* win = sound->AddComponent<Sound_Win>();
+    win->_audio = source("Win");
+    win->_clipWin = load("win");
+    win->_audioClap = source("Clap");
+    win->_clipClap1 = load("clap1");
+    win->_clipClap2 = load("clap2");
+    win->_clipClap3 = load("clap3");
+    sound->AddComponent<vibration>();
+}
+
 }  // namespace
 
 PlaySceneContent LoadPlaySceneContent(const std::string& contentDir) {
@@ -100,6 +136,7 @@ PlaySceneContent LoadPlaySceneContent(const std::string& contentDir) {
     LevelLook look;
     look.startLayer = c.settings.startLayer;
     c.templates = std::make_shared<LevelTemplates>(contentDir + "/Level", look);
+    c.soundDir = contentDir + "/Sounds";
     return c;
 }
 
@@ -113,10 +150,7 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
 
     if (!Rv_Interface::current) e.CreateObject("Services")->AddComponent<Rv_Interface>();
     if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();
-    Object* sound = e.CreateObject("Sound");
-    sound->AddComponent<GameCtr::SoundManager::SoundMng>();
-    sound->AddComponent<GameCtr::SoundManager::Sound_Win>();
-    sound->AddComponent<GameCtr::SoundManager::vibration>();
+    BuildSound(e, content.soundDir);
 
     auto* data = e.CreateObject("GameData")->AddComponent<GameData::GameData>();
     data->LevelLoad = settings.firstLevelLoad;

@@ -16,6 +16,7 @@ struct PlaySceneContent {
     SceneSettings settings;
     LevelCatalogue catalogue;
     std::shared_ptr<LevelTemplates> templates;
+    std::string soundDir;  // music1..5, click, win, clap1..3 (.ogg)
 };
 
 // Reads the scene settings, the catalogue and the template folder under contentDir.

@@ -1,48 +1,38 @@
 #pragma once
-// The sound, music and vibration switches, and the win sound and vibration they gate. Their
-// stored switches and the sounds themselves arrive with the audio settings; until then the
-// switches read as on and the win sound and vibration do nothing.
+// The three player switches (sound effects, music, vibration), kept in the store under
+// "isturnOff", "muted" and "isVibrateOff" (1 off, anything else on), with their icons.
 #include "engine/core/Engine.h"
-#include "game/SingleInstance.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "shell/Bg_Sound.h"
+#include "shell/Button_Sound.h"
+#include "shell/Sound_Win.h"
+#include "shell/vibration.h"
 
 namespace Vorlicket::GameCtr::SoundManager {
-
-using Vorlicket::RegisterFirst;
 
 class SoundMng : public engine::Behaviour<SoundMng> {
 public:
     static inline engine::Ref<SoundMng> Soundmng;
+    bool muted = false;         // music off
     bool isturnOff = false;     // sound effects off
     bool isVibrateOff = false;  // vibration off
+    engine::Ref<engine::Image> MusicON, MusicOFF, SoundOn, SoundOff, VibrateON, VibrateOff;
+    engine::Ref<engine::Text> MusicONtxt, MusicOfftxt, SoundOntxt, SoundOfftxt, VibrateONtxt, VibrateOfftxt;
+
+    void OnButtonPressMusic();
+    void OnButtonPressSound();
+    void OnButtonPressVibrate();
 
 protected:
-    void Awake() override {
-        RegisterFirst(Soundmng, *this);
-    }
-};
+    void Awake() override;
+    void Start() override;
 
-class Sound_Win : public engine::Behaviour<Sound_Win> {
-public:
-    static inline engine::Ref<Sound_Win> SoundWin;
-    // Plays the win sound with a clap unless `isOff`.
-    void PlaySoundWin(bool isOff) { (void)isOff; }
-
-protected:
-    void Awake() override {
-        RegisterFirst(SoundWin, *this);
-    }
-};
-
-class vibration : public engine::Behaviour<vibration> {
-public:
-    static inline engine::Ref<vibration> INSvibration;
-    // Vibrates unless `isOff`.
-    void vibra(bool isOff) { (void)isOff; }
-
-protected:
-    void Awake() override {
-        RegisterFirst(INSvibration, *this);
-    }
+private:
+    bool LoadSwitch(const char* key);  // writes 0 first when the key is missing
+    void Save(const char* key, bool off);
+    void ShowIcons();
+    void Click();
 };
 
 }  // namespace Vorlicket::GameCtr::SoundManager

@@ -58,7 +58,7 @@ case "$case_name" in
     [ $rc -eq 0 ] || fail "exit $rc: $err"
     is_png "$work/end.png" || fail "no PNG written"
     run --print-prefs
-    [ "$out" = '{"reachedlevel":2}' ] || fail "stored progress: $out" ;;
+    [ "$out" = '{"isVibrateOff":0,"isturnOff":0,"muted":0,"reachedlevel":2}' ] || fail "stored progress: $out" ;;
   print-prefs-empty)
     run --print-prefs
     [ $rc -eq 0 ] || fail "exit $rc: $err"
