@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/render/Surface.h"
 
@@ -81,6 +82,11 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
     syncSize();
     log::Info("Window open at {} x {} pixels", e.screenWidth, e.screenHeight);
 
+    // Vibration on the desktop: a short shake of the picture (the device also logs it).
+    int shakeFrames = 0;
+    if (game.platform().device)
+        game.platform().device->SetVibrateHandler([&shakeFrames] { shakeFrames = 18; });
+
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -153,11 +159,17 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
         if (w.texture) {
             SDL_UpdateTexture(w.texture, nullptr, s.data(), s.stride());
             SDL_RenderClear(w.renderer);
-            SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+            SDL_Rect target{0, 0, s.width(), s.height()};
+            if (shakeFrames > 0) {
+                --shakeFrames;
+                target.x = int(std::lround(6.0 * std::sin(shakeFrames * 1.9)));
+            }
+            SDL_RenderCopy(w.renderer, w.texture, nullptr, &target);
         }
         SDL_RenderPresent(w.renderer);
         if (options.maxFrames > 0 && ++frames >= options.maxFrames) running = false;
     }
+    if (game.platform().device) game.platform().device->SetVibrateHandler({});
     if (!options.screenshotAtExit.empty() && !game.surface().WritePng(options.screenshotAtExit))
         log::Error("Could not write the screenshot '{}'", options.screenshotAtExit);
     return 0;
