@@ -1,6 +1,5 @@
 // soundgen: synthesizes the game's sounds into compact Ogg Vorbis files, deterministically.
 //   soundgen OUT_DIR   writes music1..music5.ogg (30 s or more each), click.ogg, win.ogg, clap1..3.ogg
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/soundgen/OggVorbis.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -21,59 +22,10 @@ using Samples = std::vector<float>;
 
 // Writes mono samples in [-1, 1] as Ogg Vorbis at the given quality (-0.1 to 1).
 bool WriteOgg(const std::string& file, const Samples& samples, float quality) {
+    std::string bytes = soundgen::EncodeOggVorbis(samples, kRate, quality);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, kRate, quality) != 0) return false;
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-    auto write = [&](const ogg_page& page) {
-        out.write(reinterpret_cast<const char*>(page.header), page.header_len);
-        out.write(reinterpret_cast<const char*>(page.body), page.body_len);
-    };
-    ogg_packet id, meta, books;
-    vorbis_analysis_headerout(&dsp, &comment, &id, &meta, &books);
-    ogg_stream_packetin(&stream, &id);
-    ogg_stream_packetin(&stream, &meta);
-    ogg_stream_packetin(&stream, &books);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0) write(page);
-    const size_t chunk = 4096;
-    for (size_t at = 0;; at += chunk) {
-        // The last round hands over no samples: that ends the stream.
-        size_t n = at < samples.size() ? std::min(chunk, samples.size() - at) : 0;
-        if (n == 0) {
-            vorbis_analysis_wrote(&dsp, 0);
-        } else {
-            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
-            for (size_t i = 0; i < n; ++i) buffer[0][i] = samples[at + i];
-            vorbis_analysis_wrote(&dsp, int(n));
-        }
-        ogg_packet packet;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) write(page);
-            }
-        }
-        if (n == 0) break;
-    }
-    while (ogg_stream_flush(&stream, &page) != 0) write(page);
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return bool(out);
+    out << bytes;
+    return !bytes.empty() && bool(out);
 }
 
 double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }

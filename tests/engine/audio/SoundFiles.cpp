@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include <vorbis/vorbisenc.h>
+#include "tools/soundgen/OggVorbis.h"
 
 namespace audiotest {
 
@@ -67,53 +67,11 @@ std::string SoundFiles::Wav(const std::string& name, double seconds, int rate, i
 }
 
 std::string SoundFiles::Ogg(const std::string& name, double seconds, int rate) {
-    std::string bytes;
-    auto writePage = [&](const ogg_page& page) {
-        bytes.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
-        bytes.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
-    };
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, rate, 0.1f) != 0) throw std::runtime_error("vorbis init");
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    ogg_packet id, meta, books;
-    vorbis_analysis_headerout(&dsp, &comment, &id, &meta, &books);
-    ogg_stream_packetin(&stream, &id);
-    ogg_stream_packetin(&stream, &meta);
-    ogg_stream_packetin(&stream, &books);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0) writePage(page);
-
     auto frames = long(std::lround(seconds * rate));
-    float** buffer = vorbis_analysis_buffer(&dsp, int(frames));
-    for (long f = 0; f < frames; ++f) buffer[0][f] = float(Sine(f, rate));
-    vorbis_analysis_wrote(&dsp, int(frames));
-    vorbis_analysis_wrote(&dsp, 0);  // end of stream
-
-    ogg_packet packet;
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-            ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page) != 0) writePage(page);
-        }
-    }
-    while (ogg_stream_flush(&stream, &page) != 0) writePage(page);
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
+    std::vector<float> samples;
+    for (long f = 0; f < frames; ++f) samples.push_back(float(Sine(f, rate)));
+    std::string bytes = soundgen::EncodeOggVorbis(samples, rate, 0.1f);
+    if (bytes.empty()) throw std::runtime_error("vorbis init");
     return Raw(name, bytes);
 }
 
