@@ -1,5 +1,6 @@
 #pragma once
-// The tutorial hand. Whether it shows is the active state of its object.
+// The tutorial hand. Whether it shows is the active state of its object; while shown, it glides
+// along the level's target points, again and again, to show where the missing part goes.
 #include "engine/core/Engine.h"
 #include "game/SingleInstance.h"
 
@@ -14,6 +15,10 @@ protected:
         RegisterFirst(ins, *this);
     }
     void Start() override { object().SetActive(false); }
+    void Update() override;
+
+private:
+    float along_ = 0;  // seconds into the current pass
 };
 
 }  // namespace Vorlicket

@@ -1,14 +1,60 @@
 #include "shell/GameUIMgr.h"
 
+#include "game/GameData.h"
 #include "game/GameMgr.h"
+#include "game/HandHints.h"
+#include "net/LogManager.h"
+#include "services/Rv_Interface.h"
 #include "shell/MainUI.h"
 #include "shell/SoundMng.h"
 
 namespace Vorlicket::GameCtr::GameUIManager {
 
+using engine::Ref;
+
 void GameUIMgr::Start() {
     GameMgr* mgr = GameMgr::Instance();
     if (MainUI* hud = MainUI::Ins.Get(); hud && mgr) hud->UpdateMaUI("LEVEL " + std::to_string(mgr->_level));
+}
+
+void GameUIMgr::Checkparticle() {
+    engine::Object* tmpl = particle.Get();
+    if (!tmpl) return;
+    engine::Vec3 at = particlePos ? particlePos->position() : engine::Vec3{};
+    engine::Object* effect = engine().Instantiate(*tmpl, at, 0);
+    par = effect;
+    engine().Destroy(effect, 5.0);
+}
+
+void GameUIMgr::DestroyPar() {
+    if (engine::Object* effect = par.Get()) engine().DestroyImmediate(effect);
+    par.Reset();
+}
+
+void GameUIMgr::Hints() {
+    using namespace SoundManager;
+    SoundMng* switches = SoundMng::Soundmng.Get();
+    if (Button_Sound* click = Button_Sound::btn_sound.Get()) click->PlaySoundbtn(switches && switches->isturnOff);
+    GameMgr* mgr = GameMgr::Instance();
+    if (!mgr) return;
+    if (mgr->_level <= 5) {
+        if (MainUI* hud = MainUI::Ins.Get()) hud->SuggestPoint();
+        if (HandHints* hand = HandHints::ins.Get()) hand->object().SetActive(false);
+        return;
+    }
+    auto* data = GameData::GameData::Ins.Get();
+    int saved = data ? data->SaveLlMax : 1;
+    if (Rv_Interface* facade = Rv_Interface::current.Get()) {
+        Ref<GameUIMgr> self(this);
+        facade->ShowRewardAds("inter_notout", saved, [self] {
+            if (GameUIMgr* ui = self.Get()) ui->CallbackRewardSuccess();
+        });
+    }
+    TzNetWork::LogManager::LogAds(TzNetWork::AdsType::RewardedVideo, "rewardads_giftbox", saved);
+}
+
+void GameUIMgr::CallbackRewardSuccess() {
+    if (MainUI* hud = MainUI::Ins.Get()) hud->SuggestPoint();
 }
 
 void GameUIMgr::Btn_NextLV() {

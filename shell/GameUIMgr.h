@@ -1,6 +1,6 @@
 #pragma once
-// The handlers behind the HUD's controls. The celebration effect and the rest of the controls
-// arrive with the HUD; until then Checkparticle and DestroyPar do nothing.
+// The handlers behind the HUD's controls and the celebration effect. The settings, level
+// selection and more-games controls arrive with the rest of the HUD.
 #include "engine/core/Engine.h"
 #include "game/SingleInstance.h"
 
@@ -10,13 +10,20 @@ class GameUIMgr : public engine::Behaviour<GameUIMgr> {
 public:
     static inline engine::Ref<GameUIMgr> Ins;
     bool isMoveWintar = false;  // false: returning from the popup hides the win star
+    engine::Ref<engine::Object> particle;     // template of the celebration effect
+    engine::Ref<engine::Object> particlePos;  // the effect spawns at its world position
+    engine::Ref<engine::Object> par;          // the live effect spawned last
 
-    // Spawns the celebration effect after a solve.
-    void Checkparticle() {}
-    // Removes the celebration effect at once.
-    void DestroyPar() {}
+    // Spawns the celebration effect after a solve; it destroys itself 5 s later.
+    void Checkparticle();
+    // Removes the celebration effect at once; nothing when there is none.
+    void DestroyPar();
     // The next-level button.
     void Btn_NextLV();
+    // The hint button: the point hint at once on levels 1 to 5, through a rewarded ad above.
+    void Hints();
+    // The rewarded ad was watched to the end: show the point hint.
+    void CallbackRewardSuccess();
 
 protected:
     void Awake() override {

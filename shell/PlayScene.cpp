@@ -19,6 +19,7 @@
 #include "game/MoveWinStar.h"
 #include "game/PenPos.h"
 #include "services/Rv_Interface.h"
+#include "shell/Confetti.h"
 #include "shell/GameUIMgr.h"
 #include "shell/LevelSelectionUI.h"
 #include "shell/LvlMainsceen.h"
@@ -95,6 +96,22 @@ Object* BuildPen(Engine& e, float offset) {
     pos->spriterenderer = shape;
     pos->offset = offset;
     return pen;
+}
+
+// The tutorial hand: a pointing fingertip that glides along the missing part.
+void BuildHand(Engine& e) {
+    Object* hand = e.CreateObject("HandHints");
+    hand->AddComponent<HandHints>();
+    auto* finger = hand->AddComponent<ShapeRenderer>();
+    finger->path.AddRoundedRect({-0.09f, -0.62f, 0.18f, 0.55f}, 0.09f).AddRoundedRect({-0.28f, -0.95f, 0.5f, 0.42f}, 0.16f);
+    finger->fill = Color::Rgb(0xffffff, 0.92f);
+    finger->stroke = kInk;
+    finger->strokeWidth = 0.04f;
+    finger->sortingOrder = 65;
+    auto* tip = hand->AddComponent<ShapeRenderer>();
+    tip->path.AddCircle({0, 0}, 0.1f);
+    tip->fill = Color::Rgb(0xe4572e, 0.8f);
+    tip->sortingOrder = 66;
 }
 
 // The switches, the music cycle, the click, the win sound with its claps, and vibration.
@@ -201,11 +218,21 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     mgr->_ManUI = hud;
     mgr->_LvSelection = selectionUi;
     auto* handlers = e.CreateObject("GameUIMgr")->AddComponent<GameCtr::GameUIManager::GameUIMgr>();
+    Object* celebration = e.CreateTemplate("Celebration");
+    celebration->AddComponent<Confetti>();
+    handlers->particle = celebration;
+    Object* burstAt = e.CreateObject("CelebrationPos");
+    burstAt->localPosition = {0, -0.5f, 0};
+    handlers->particlePos = burstAt;
+    hud->sugg->GetComponent<Button>()->onClick.AddListener(
+        [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
+            if (auto* h = ui.Get()) h->Hints();
+        });
     hud->NextLv->GetComponent<Button>()->onClick.AddListener(
         [handlers = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
             if (auto* h = handlers.Get()) h->Btn_NextLV();
         });
-    e.CreateObject("HandHints")->AddComponent<HandHints>();
+    BuildHand(e);
 }
 
 }  // namespace Vorlicket
