@@ -203,7 +203,7 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     Label(e, star, "\u2605", 120, Color::Rgb(0xf2b134));
     auto* glide = star->AddComponent<MoveWinStar>();
     glide->startPos = UiObject(e, "WinStarStart", panel, {0, 0}, {});
-    glide->endPos = UiObject(e, "WinStarEnd", panel, {0, 0}, {0, 330, 0});
+    glide->endPos = UiObject(e, "WinStarEnd", panel, {0, 0}, {-185, 408, 0});  // beside the level label
     glide->duration = settings.winStarDuration;
     hud->WinStar = star;
 
