@@ -3,6 +3,9 @@
 #include "game/GameData.h"
 #include "game/GameMgr.h"
 #include "game/HandHints.h"
+#include "game/MoveWinStar.h"
+#include "game/PenPos.h"
+#include "shell/Popup.h"
 #include "net/LogManager.h"
 #include "services/Rv_Interface.h"
 #include "shell/MainUI.h"
@@ -51,6 +54,19 @@ void GameUIMgr::Hints() {
         });
     }
     TzNetWork::LogManager::LogAds(TzNetWork::AdsType::RewardedVideo, "rewardads_giftbox", saved);
+}
+
+void GameUIMgr::PopupreturnLvSelection() {
+    using namespace SoundManager;
+    SoundMng* switches = SoundMng::Soundmng.Get();
+    if (Button_Sound* click = Button_Sound::btn_sound.Get()) click->PlaySoundbtn(switches && switches->isturnOff);
+    if (auto* pen = DrawLineController::PenPos::Ins.Get()) {
+        if (pen->spriterenderer) pen->spriterenderer->SetEnabled(false);
+        pen->isMouse = false;
+    }
+    if (Popup* popup = Popup::ins.Get()) popup->PopupreturnLvSelection();
+    if (!isMoveWintar)
+        if (MoveWinStar* star = MoveWinStar::instance.Get()) star->object().SetActive(false);
 }
 
 void GameUIMgr::CallbackRewardSuccess() {

@@ -24,6 +24,8 @@ public:
     void Hints();
     // The rewarded ad was watched to the end: show the point hint.
     void CallbackRewardSuccess();
+    // The end-of-levels popup's return button.
+    void PopupreturnLvSelection();
 
 protected:
     void Awake() override {

@@ -9,6 +9,7 @@
 #include "game/SingleInstance.h"
 #include "game/MoveWinStar.h"
 #include "shell/GameUIMgr.h"
+#include "shell/Popup.h"
 #include "shell/SoundMng.h"
 
 namespace Vorlicket {
@@ -41,6 +42,7 @@ void MainUI::NextLV() {
         if (DrawLine) DrawLine->SetActive(false);
         if (LineTemplate) LineTemplate->SetActive(false);
         if (Poppup) Poppup->SetActive(true);
+        if (Popup* popup = Popup::ins.Get()) popup->isPopup = true;
         return;
     }
     if (winSound) winSound->randomClipClap();
@@ -61,6 +63,7 @@ void MainUI::NextLV() {
     data->CheckLoadLevel();
     data->checkLockLevel();
     if (Poppup) Poppup->SetActive(false);
+    if (Popup* popup = Popup::ins.Get()) popup->isPopup = false;
 }
 
 void MainUI::SuggestPoint() {

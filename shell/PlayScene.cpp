@@ -21,6 +21,7 @@
 #include "services/Rv_Interface.h"
 #include "shell/Confetti.h"
 #include "shell/GameUIMgr.h"
+#include "shell/Popup.h"
 #include "shell/LevelSelectionUI.h"
 #include "shell/LvlMainsceen.h"
 #include "shell/MainUI.h"
@@ -211,8 +212,21 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     selection->AddComponent<Image>()->color = kPaper;
     auto* selectionUi = selection->AddComponent<LevelSelectionUI>();
     hud->Levelselection = selection;
-    Object* popup = UiObject(e, "Poppup", canvas, {420, 300}, {});
-    popup->SetActive(false);
+    Object* popup = UiObject(e, "Poppup", canvas, {540, 960}, {});
+    auto* popupUi = popup->AddComponent<Popup>();
+    Object* body = UiObject(e, "PopupBody", popup, {440, 340}, {});
+    body->localScale = {0.5f, 0.5f, 0.5f};
+    auto* bodyImage = body->AddComponent<Image>();
+    bodyImage->color = Color::Rgb(0xffffff);
+    bodyImage->cornerRadius = 28;
+    bodyImage->outline = kInk;
+    bodyImage->outlineWidth = 4;
+    Object* message = UiObject(e, "PopupText", body, {380, 160}, {0, 50, 0});
+    Label(e, message, "You have solved every level! More are on the way.", 30, kInk);
+    Object* back = RoundButton(e, "BtnPopupReturn", body, {220, 80}, {0, -95, 0}, {0.5f, 0.5f}, Color::Rgb(0x4a90d9), "OK");
+    popupUi->imagePopup = body;
+    popupUi->DrawLine = drawLine;
+    popupUi->LineTemplate = lineTemplate;
     hud->Poppup = popup;
 
     mgr->_ManUI = hud;
@@ -224,6 +238,10 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     Object* burstAt = e.CreateObject("CelebrationPos");
     burstAt->localPosition = {0, -0.5f, 0};
     handlers->particlePos = burstAt;
+    back->GetComponent<Button>()->onClick.AddListener([ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
+        if (auto* h = ui.Get()) h->PopupreturnLvSelection();
+        if (auto* shown = MainUI::Ins.Get()) shown->Show(true);  // the HUD shows again after the popup
+    });
     hud->sugg->GetComponent<Button>()->onClick.AddListener(
         [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
             if (auto* h = ui.Get()) h->Hints();

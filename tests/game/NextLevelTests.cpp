@@ -2,7 +2,9 @@
 #include "PlayHarness.h"
 
 #include "engine/render/UiSystem.h"
+#include "shell/GameUIMgr.h"
 #include "shell/MainUI.h"
+#include "shell/Popup.h"
 
 using namespace playtest;
 
@@ -51,4 +53,30 @@ TEST(NextLevel, PastTheLastLevelOpensThePopupAndLoadsNothing) {
     EXPECT_FALSE(hud->DrawLine->activeSelf());
     EXPECT_EQ(h.mgr().newObj.Get(), shown);
     EXPECT_EQ(h.store().GetInt("curReachedlevel"), 1400);
+}
+
+TEST(NextLevel, ThePopupGrowsToFullSizeOnItsTenthFrameAndItsReturnHidesTheStar) {
+    PlayHarness h([](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt("curReachedlevel", 1400); });
+    h.Stroke(TopSide());
+    h.Frames(95);
+    ClickNext(h);  // the click's release frame is the popup's first growth step
+    auto* popup = Vorlicket::Popup::ins.Get();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isPopup);
+    engine::Object* body = popup->imagePopup.Get();
+    EXPECT_NEAR(body->localScale.x, 0.55f, 1e-5);
+    h.Frames(8);
+    EXPECT_LT(body->localScale.x, 1.0f) << "9th frame";
+    h.Frames(1);
+    EXPECT_EQ(body->localScale, (engine::Vec3{1, 1, 1})) << "exactly 1 on the 10th frame";
+    h.Frames(5);
+    EXPECT_EQ(body->localScale, (engine::Vec3{1, 1, 1}));
+
+    engine::Object* star = Vorlicket::MainUI::Ins->WinStar.Get();
+    ASSERT_TRUE(star->activeSelf());
+    Vorlicket::GameCtr::GameUIManager::GameUIMgr::Ins->PopupreturnLvSelection();
+    EXPECT_FALSE(popup->object().activeSelf());
+    EXPECT_FALSE(popup->isPopup);
+    EXPECT_EQ(body->localScale, (engine::Vec3{0.5f, 0.5f, 0.5f}));
+    EXPECT_FALSE(star->activeSelf()) << "opened by the next-level button: the star goes";
 }

@@ -1,0 +1,29 @@
+#pragma once
+// The end-of-levels popup: it grows in when opened, and its return button closes it.
+#include "engine/core/Engine.h"
+
+namespace Vorlicket {
+
+class Popup : public engine::Behaviour<Popup> {
+public:
+    static inline engine::Ref<Popup> ins;
+    engine::Ref<engine::Object> imagePopup;  // the body; its scale animates
+    bool isPopup = false;                    // the body grows every frame while set
+    engine::Ref<engine::Object> DrawLine, LineTemplate, Setting;  // hidden when it returns
+
+    // One growth step: 0.05 more on each axis, exactly 1 once every axis reaches it.
+    void checkScalePopup();
+    // Closes the popup, its body back at half size.
+    void PopupreturnLvSelection();
+    // Hides it with its body at half size (the HUD's reset).
+    void Reset();
+
+protected:
+    void Awake() override;
+    void Start() override { object().SetActive(false); }
+    void Update() override {
+        if (isPopup) checkScalePopup();
+    }
+};
+
+}  // namespace Vorlicket
