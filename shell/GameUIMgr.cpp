@@ -3,6 +3,7 @@
 #include "game/GameData.h"
 #include "game/GameMgr.h"
 #include "game/HandHints.h"
+#include "game/DrawLineCtr.h"
 #include "game/MoveWinStar.h"
 #include "game/PenPos.h"
 #include "shell/Popup.h"
@@ -35,9 +36,7 @@ void GameUIMgr::DestroyPar() {
 }
 
 void GameUIMgr::Hints() {
-    using namespace SoundManager;
-    SoundMng* switches = SoundMng::Soundmng.Get();
-    if (Button_Sound* click = Button_Sound::btn_sound.Get()) click->PlaySoundbtn(switches && switches->isturnOff);
+    Click();
     GameMgr* mgr = GameMgr::Instance();
     if (!mgr) return;
     if (mgr->_level <= 5) {
@@ -56,14 +55,36 @@ void GameUIMgr::Hints() {
     TzNetWork::LogManager::LogAds(TzNetWork::AdsType::RewardedVideo, "rewardads_giftbox", saved);
 }
 
-void GameUIMgr::PopupreturnLvSelection() {
+void GameUIMgr::Click() {
     using namespace SoundManager;
     SoundMng* switches = SoundMng::Soundmng.Get();
     if (Button_Sound* click = Button_Sound::btn_sound.Get()) click->PlaySoundbtn(switches && switches->isturnOff);
+}
+
+void GameUIMgr::HidePen() {
     if (auto* pen = DrawLineController::PenPos::Ins.Get()) {
         if (pen->spriterenderer) pen->spriterenderer->SetEnabled(false);
         pen->isMouse = false;
     }
+}
+
+void GameUIMgr::_OnclickSetting() {
+    Click();
+    HidePen();
+    if (MainUI* hud = MainUI::Ins.Get()) hud->nextsetting();
+}
+
+void GameUIMgr::backSetting() {
+    Click();
+    if (auto* drawer = DrawLineController::DrawLineCtr::Instance()) {
+        drawer->object().SetActive(true);
+        if (drawer->lineTemplate) drawer->lineTemplate->SetActive(true);
+    }
+}
+
+void GameUIMgr::PopupreturnLvSelection() {
+    Click();
+    HidePen();
     if (Popup* popup = Popup::ins.Get()) popup->PopupreturnLvSelection();
     if (!isMoveWintar)
         if (MoveWinStar* star = MoveWinStar::instance.Get()) star->object().SetActive(false);
@@ -75,9 +96,7 @@ void GameUIMgr::CallbackRewardSuccess() {
 
 void GameUIMgr::Btn_NextLV() {
     if (MainUI* hud = MainUI::Ins.Get()) hud->NextLV();
-    using namespace SoundManager;
-    if (Button_Sound* click = Button_Sound::btn_sound.Get())
-        click->PlaySoundbtn(SoundMng::Soundmng && SoundMng::Soundmng->isturnOff);
+    Click();
 }
 
 }  // namespace Vorlicket::GameCtr::GameUIManager

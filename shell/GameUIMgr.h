@@ -1,6 +1,6 @@
 #pragma once
-// The handlers behind the HUD's controls and the celebration effect. The settings, level
-// selection and more-games controls arrive with the rest of the HUD.
+// The handlers behind the HUD's controls and the celebration effect. The level-selection and
+// more-games controls arrive with level selection and cross-promotion.
 #include "engine/core/Engine.h"
 #include "game/SingleInstance.h"
 
@@ -26,6 +26,13 @@ public:
     void CallbackRewardSuccess();
     // The end-of-levels popup's return button.
     void PopupreturnLvSelection();
+    // The settings button in play, and the settings panel's back button.
+    void _OnclickSetting();
+    void backSetting();
+
+private:
+    void Click();
+    void HidePen();
 
 protected:
     void Awake() override {

@@ -66,6 +66,26 @@ void MainUI::NextLV() {
     if (Popup* popup = Popup::ins.Get()) popup->isPopup = false;
 }
 
+void MainUI::nextsetting() {
+    GameMgr* mgr = GameMgr::Instance();
+    if (auto* ui = GameCtr::GameUIManager::GameUIMgr::Ins.Get()) {
+        ui->isMoveWintar = true;
+        ui->DestroyPar();
+    }
+    if (auto* win = GameCtr::SoundManager::Sound_Win::SoundWin.Get()) win->MuteSoundWinTrue();
+    if (mgr) {
+        mgr->istime = false;
+        mgr->timeCheckLog = 0;
+        mgr->OnClearLine();
+    }
+    if (auto* drawer = _DrawLineCtr.Get()) drawer->LineCount = 0;
+    if (WinStar) WinStar->SetActive(false);
+    if (DrawLine) DrawLine->SetActive(false);
+    if (LineTemplate) LineTemplate->SetActive(false);
+    if (Popup* popup = Popup::ins.Get()) popup->Reset();
+    object().SetActive(false);  // the HUD panel itself, last: this component lives on it
+}
+
 void MainUI::SuggestPoint() {
     LineDetector* checker = LineDetector::Ins.Get();
     if (!checker) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The HUD panel of the play scene: the level label and the objects the level's life shows and
-// hides (win star, hint button, next-level button), and the next-level sequence. The settings
-// and level-selection sequences arrive with the rest of the HUD.
+// hides (win star, hint button, next-level button), and the next-level and settings sequences.
+// The level-selection sequence arrives with level selection.
 #include "engine/core/Engine.h"
 #include "engine/render/Text.h"
 
@@ -36,6 +36,8 @@ public:
     void SuggestPoint();
     // Loads the level after the one solved, or opens the end-of-levels popup past the last one.
     void NextLV();
+    // Leaves the level for the settings: timer stopped, stroke cleared, HUD and drawing hidden.
+    void nextsetting();
 
 protected:
     void Awake() override;

@@ -22,6 +22,7 @@
 #include "shell/Confetti.h"
 #include "shell/GameUIMgr.h"
 #include "shell/Popup.h"
+#include "shell/SettingUI.h"
 #include "shell/LevelSelectionUI.h"
 #include "shell/LvlMainsceen.h"
 #include "shell/MainUI.h"
@@ -99,6 +100,54 @@ Object* BuildPen(Engine& e, float offset) {
     return pen;
 }
 
+// One switch of the settings panel: its name, and a button showing ON or OFF. Returns the button.
+Object* SwitchRow(Engine& e, Object* panel, const char* name, const char* button, float y, Ref<Image>& onIcon,
+                  Ref<Image>& offIcon, Ref<Text>& onText, Ref<Text>& offText) {
+    Object* caption = UiObject(e, "Caption", panel, {220, 70}, {-110, y, 0});
+    Text* t = Label(e, caption, name, 32, kInk);
+    t->bold = false;
+    Object* b = UiObject(e, button, panel, {170, 70}, {120, y, 0});
+    b->AddComponent<Button>();
+    auto icon = [&](const char* n, Color c) {
+        Object* o = UiObject(e, n, b, {170, 70}, {});
+        auto* image = o->AddComponent<Image>();
+        image->color = c;
+        image->cornerRadius = 35;
+        return image;
+    };
+    onIcon = icon("On", Color::Rgb(0x3aa657));
+    offIcon = icon("Off", Color::Rgb(0x9aa5b1));
+    // The button's own hit area: the icons show the state, this catches the press.
+    auto* hit = b->AddComponent<Image>();
+    hit->color = Color{1, 1, 1, 0};
+    onText = Label(e, UiObject(e, "OnText", b, {170, 70}, {}), "ON", 30, Color::Rgb(0xffffff));
+    offText = Label(e, UiObject(e, "OffText", b, {170, 70}, {}), "OFF", 30, Color::Rgb(0xffffff));
+    return b;
+}
+
+// The settings panel in play: music, sounds and vibration switches, and the way back.
+Object* BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManager::SoundMng& s) {
+    using GameCtr::SoundManager::SoundMng;
+    Object* panel = UiObject(e, "Setting", canvas, {540, 960}, {});
+    panel->AddComponent<Image>()->color = kPaper;
+    panel->AddComponent<SettingUI>();
+    Label(e, UiObject(e, "SettingTitle", panel, {400, 80}, {0, 300, 0}), "Settings", 48, kInk);
+    Object* music = SwitchRow(e, panel, "Music", "BtnMusic", 140, s.MusicON, s.MusicOFF, s.MusicONtxt, s.MusicOfftxt);
+    Object* sound = SwitchRow(e, panel, "Sounds", "BtnSound", 40, s.SoundOn, s.SoundOff, s.SoundOntxt, s.SoundOfftxt);
+    Object* vibrate = SwitchRow(e, panel, "Vibration", "BtnVibrate", -60, s.VibrateON, s.VibrateOff, s.VibrateONtxt, s.VibrateOfftxt);
+    auto wire = [](Object* b, void (SoundMng::*press)()) {
+        b->GetComponent<Button>()->onClick.AddListener([press] {
+            if (SoundMng* m = SoundMng::Soundmng.Get()) (m->*press)();
+        });
+    };
+    wire(music, &SoundMng::OnButtonPressMusic);
+    wire(sound, &SoundMng::OnButtonPressSound);
+    wire(vibrate, &SoundMng::OnButtonPressVibrate);
+    RoundButton(e, "BtnBack", panel, {240, 84}, {0, -250, 0}, {0.5f, 0.5f}, Color::Rgb(0x4a90d9), "BACK");
+    panel->SetActive(false);
+    return panel;
+}
+
 // The tutorial hand: a pointing fingertip that glides along the missing part.
 void BuildHand(Engine& e) {
     Object* hand = e.CreateObject("HandHints");
@@ -116,7 +165,7 @@ void BuildHand(Engine& e) {
 }
 
 // The switches, the music cycle, the click, the win sound with its claps, and vibration.
-void BuildSound(Engine& e, const std::string& soundDir) {
+GameCtr::SoundManager::SoundMng& BuildSound(Engine& e, const std::string& soundDir) {
     using namespace GameCtr::SoundManager;
     Object* sound = e.CreateObject("Sound");
     std::error_code ec;
@@ -126,7 +175,7 @@ void BuildSound(Engine& e, const std::string& soundDir) {
         return haveSounds ? e.audio().LoadClip(soundDir + "/" + name + ".ogg") : nullptr;
     };
     auto source = [&](const std::string& name) { return e.CreateObject(name, sound)->AddComponent<AudioSource>(); };
-    sound->AddComponent<SoundMng>();
+    auto* switches = sound->AddComponent<SoundMng>();
     auto* music = sound->AddComponent<Bg_Sound>();
     for (size_t k = 0; k < 5; ++k) {
         music->_audio[k] = source("Music" + std::to_string(k + 1));
@@ -143,6 +192,7 @@ void BuildSound(Engine& e, const std::string& soundDir) {
     win->_clipClap2 = load("clap2");
     win->_clipClap3 = load("clap3");
     sound->AddComponent<vibration>();
+    return *switches;
 }
 
 }  // namespace
@@ -168,7 +218,7 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
 
     if (!Rv_Interface::current) e.CreateObject("Services")->AddComponent<Rv_Interface>();
     if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();
-    BuildSound(e, content.soundDir);
+    auto& switches = BuildSound(e, content.soundDir);
 
     auto* data = e.CreateObject("GameData")->AddComponent<GameData::GameData>();
     data->LevelLoad = settings.firstLevelLoad;
@@ -201,10 +251,10 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     hud->NextLv = RoundButton(e, "NextLv", panel, {260, 88}, {0, 150, 0}, {0.5f, 0}, Color::Rgb(0x3aa657), "NEXT");
 
     Object* star = UiObject(e, "WinStar", panel, {140, 140}, {0, 250, 0});
-    Label(e, star, "\u2605", 120, Color::Rgb(0xf2b134));
+    Label(e, star, "\u2605", 96, Color::Rgb(0xf2b134));
     auto* glide = star->AddComponent<MoveWinStar>();
     glide->startPos = UiObject(e, "WinStarStart", panel, {0, 0}, {});
-    glide->endPos = UiObject(e, "WinStarEnd", panel, {0, 0}, {-185, 408, 0});  // beside the level label
+    glide->endPos = UiObject(e, "WinStarEnd", panel, {0, 0}, {0, 338, 0});  // under the level label, above the picture
     glide->duration = settings.winStarDuration;
     hud->WinStar = star;
 
@@ -229,6 +279,9 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     popupUi->LineTemplate = lineTemplate;
     hud->Poppup = popup;
 
+    Object* settingButton = RoundButton(e, "BtnSetting", panel, {84, 84}, {70, -70, 0}, {0, 1}, Color::Rgb(0x9aa5b1), "\u2699");
+    Object* settingsPanel = BuildSettingsPanel(e, canvas, switches);
+
     mgr->_ManUI = hud;
     mgr->_LvSelection = selectionUi;
     auto* handlers = e.CreateObject("GameUIMgr")->AddComponent<GameCtr::GameUIManager::GameUIMgr>();
@@ -242,6 +295,20 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
         if (auto* h = ui.Get()) h->PopupreturnLvSelection();
         if (auto* shown = MainUI::Ins.Get()) shown->Show(true);  // the HUD shows again after the popup
     });
+    // The panel starts hidden, so its SettingUI wakes only when first shown: reach it directly.
+    Ref<SettingUI> settingUi(settingsPanel->GetComponent<SettingUI>());
+    settingButton->GetComponent<Button>()->onClick.AddListener(
+        [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers), settingUi] {
+            if (auto* h = ui.Get()) h->_OnclickSetting();
+            if (auto* panelUi = settingUi.Get()) panelUi->Show(true);
+        });
+    settingsPanel->Find("BtnBack")->GetComponent<Button>()->onClick.AddListener(
+        [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers), settingUi] {
+            if (auto* h = ui.Get()) h->backSetting();
+            if (auto* panelUi = settingUi.Get()) panelUi->Show(false);
+            if (auto* shown = MainUI::Ins.Get()) shown->Show(true);
+        });
+    popupUi->Setting = settingsPanel;
     hud->sugg->GetComponent<Button>()->onClick.AddListener(
         [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
             if (auto* h = ui.Get()) h->Hints();
