@@ -111,18 +111,25 @@ ShapeDef Shape(const json& j, const std::string& field) {
     return s;
 }
 
-std::vector<ShapeDef> Shapes(const json& root, const char* key, bool required) {
+// A list of shapes or zones under `key`; `noun` names what it holds in errors.
+template <class T>
+std::vector<T> List(const json& root, const char* key, bool required, const char* noun,
+                    T (*parseOne)(const json&, const std::string&)) {
     std::string field = key;
     if (!root.contains(key)) {
         if (required) Fail(field, "is missing");
         return {};
     }
     const json& list = root[key];
-    if (!list.is_array()) Fail(field, "must be a list of shapes");
-    if (required && list.empty()) Fail(field, "must hold at least one shape");
-    std::vector<ShapeDef> out;
-    for (size_t i = 0; i < list.size(); ++i) out.push_back(Shape(list[i], field + "[" + std::to_string(i) + "]"));
+    if (!list.is_array()) Fail(field, std::string("must be a list of ") + noun + "s");
+    if (required && list.empty()) Fail(field, std::string("must hold at least one ") + noun);
+    std::vector<T> out;
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(parseOne(list[i], field + "[" + std::to_string(i) + "]"));
     return out;
+}
+
+std::vector<ShapeDef> Shapes(const json& root, const char* key, bool required) {
+    return List<ShapeDef>(root, key, required, "shape", Shape);
 }
 
 ZoneDef Zone(const json& j, const std::string& field) {
@@ -150,17 +157,7 @@ ZoneDef Zone(const json& j, const std::string& field) {
 }
 
 std::vector<ZoneDef> Zones(const json& root, const char* key, bool required) {
-    std::string field = key;
-    if (!root.contains(key)) {
-        if (required) Fail(field, "is missing");
-        return {};
-    }
-    const json& list = root[key];
-    if (!list.is_array()) Fail(field, "must be a list of zones");
-    if (required && list.empty()) Fail(field, "must hold at least one zone");
-    std::vector<ZoneDef> out;
-    for (size_t i = 0; i < list.size(); ++i) out.push_back(Zone(list[i], field + "[" + std::to_string(i) + "]"));
-    return out;
+    return List<ZoneDef>(root, key, required, "zone", Zone);
 }
 
 }  // namespace

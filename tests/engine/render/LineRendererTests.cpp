@@ -5,12 +5,6 @@
 using namespace rendertest;
 
 namespace {
-int Px(float worldX) {
-    return int(std::lround(270 + 100 * worldX));
-}
-int Py(float worldY) {
-    return int(std::lround(480 - 100 * worldY));
-}
 
 LineRenderer* AddLine(RenderScene& s, Color color = kBlack, float width = 0.2f) {
     auto* line = s.engine.CreateObject("Line")->AddComponent<LineRenderer>();

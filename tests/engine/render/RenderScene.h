@@ -42,6 +42,10 @@ inline float Luma(Color c) {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 }
 
+// World point to pixel for the test camera (100 pixels per unit, origin at (270, 480)).
+inline int Px(float worldX) { return int(std::lround(270 + 100 * worldX)); }
+inline int Py(float worldY) { return int(std::lround(480 - 100 * worldY)); }
+
 class RenderScene {
 public:
     explicit RenderScene(int width = 540, int height = 960) : surface(width, height) {

@@ -11,13 +11,6 @@
 using namespace rendertest;
 
 namespace {
-// World point to pixel for the test camera (100 pixels per unit, origin at (270, 480)).
-int Px(float worldX) {
-    return int(std::lround(270 + 100 * worldX));
-}
-int Py(float worldY) {
-    return int(std::lround(480 - 100 * worldY));
-}
 
 ShapeRenderer* AddBox(RenderScene& s, Vec3 at, Color fill, int order = 0, float half = 0.5f) {
     Object* o = s.engine.CreateObject("Box");
