@@ -27,6 +27,7 @@
 #include "shell/LvlMainsceen.h"
 #include "shell/MainUI.h"
 #include "shell/SoundMng.h"
+#include "shell/ScreenKit.h"
 
 namespace Vorlicket {
 
@@ -34,42 +35,11 @@ using namespace engine;
 using GameCtr::DrawLineController::DrawLineCtr;
 using GameCtr::DrawLineController::PenPos;
 using GameCtr::DrawLineController::StrokeLine;
+using namespace palette;
 
 namespace {
 
 constexpr int kStrokeLayer = 8;
-const Color kInk = Color::Rgb(0x2b3a55);
-const Color kPaper = Color::Rgb(0xfdf6e3);
-
-Object* UiObject(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position,
-                 Vec2 anchor = {0.5f, 0.5f}) {
-    Object* o = e.CreateObject(name, parent);
-    o->size = size;
-    o->localPosition = position;
-    o->anchor = anchor;
-    return o;
-}
-
-Text* Label(Engine& e, Object* parent, const std::string& text, float fontSize, Color color) {
-    Object* o = UiObject(e, "Label", parent, parent->size, {});
-    auto* t = o->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->bold = true;
-    t->color = color;
-    return t;
-}
-
-Object* RoundButton(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position, Vec2 anchor,
-                    Color color, const std::string& text) {
-    Object* o = UiObject(e, name, parent, size, position, anchor);
-    auto* image = o->AddComponent<Image>();
-    image->color = color;
-    image->cornerRadius = size.y / 2;
-    o->AddComponent<Button>();
-    Label(e, o, text, size.y * 0.45f, Color::Rgb(0xffffff));
-    return o;
-}
 
 Object* BuildLineTemplate(Engine& e) {
     Object* line = e.CreateTemplate("Line");
@@ -90,7 +60,7 @@ Object* BuildPen(Engine& e, float offset) {
     // A pencil whose tip sits on the object's origin, pointing down-left at the fingertip.
     shape->path.MoveTo({0, 0}).LineTo({0.12f, 0.32f}).LineTo({0.62f, 0.82f}).LineTo({0.82f, 0.62f})
         .LineTo({0.32f, 0.12f}).Close();
-    shape->fill = Color::Rgb(0xf2b134);
+    shape->fill = kGold;
     shape->stroke = kInk;
     shape->strokeWidth = 0.03f;
     shape->sortingOrder = 60;
@@ -98,54 +68,6 @@ Object* BuildPen(Engine& e, float offset) {
     pos->spriterenderer = shape;
     pos->offset = offset;
     return pen;
-}
-
-// One switch of the settings panel: its name, and a button showing ON or OFF. Returns the button.
-Object* SwitchRow(Engine& e, Object* panel, const char* name, const char* button, float y, Ref<Image>& onIcon,
-                  Ref<Image>& offIcon, Ref<Text>& onText, Ref<Text>& offText) {
-    Object* caption = UiObject(e, "Caption", panel, {220, 70}, {-110, y, 0});
-    Text* t = Label(e, caption, name, 32, kInk);
-    t->bold = false;
-    Object* b = UiObject(e, button, panel, {170, 70}, {120, y, 0});
-    b->AddComponent<Button>();
-    auto icon = [&](const char* n, Color c) {
-        Object* o = UiObject(e, n, b, {170, 70}, {});
-        auto* image = o->AddComponent<Image>();
-        image->color = c;
-        image->cornerRadius = 35;
-        return image;
-    };
-    onIcon = icon("On", Color::Rgb(0x3aa657));
-    offIcon = icon("Off", Color::Rgb(0x9aa5b1));
-    // The button's own hit area: the icons show the state, this catches the press.
-    auto* hit = b->AddComponent<Image>();
-    hit->color = Color{1, 1, 1, 0};
-    onText = Label(e, UiObject(e, "OnText", b, {170, 70}, {}), "ON", 30, Color::Rgb(0xffffff));
-    offText = Label(e, UiObject(e, "OffText", b, {170, 70}, {}), "OFF", 30, Color::Rgb(0xffffff));
-    return b;
-}
-
-// The settings panel in play: music, sounds and vibration switches, and the way back.
-Object* BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManager::SoundMng& s) {
-    using GameCtr::SoundManager::SoundMng;
-    Object* panel = UiObject(e, "Setting", canvas, {540, 960}, {});
-    panel->AddComponent<Image>()->color = kPaper;
-    panel->AddComponent<SettingUI>();
-    Label(e, UiObject(e, "SettingTitle", panel, {400, 80}, {0, 300, 0}), "Settings", 48, kInk);
-    Object* music = SwitchRow(e, panel, "Music", "BtnMusic", 140, s.MusicON, s.MusicOFF, s.MusicONtxt, s.MusicOfftxt);
-    Object* sound = SwitchRow(e, panel, "Sounds", "BtnSound", 40, s.SoundOn, s.SoundOff, s.SoundOntxt, s.SoundOfftxt);
-    Object* vibrate = SwitchRow(e, panel, "Vibration", "BtnVibrate", -60, s.VibrateON, s.VibrateOff, s.VibrateONtxt, s.VibrateOfftxt);
-    auto wire = [](Object* b, void (SoundMng::*press)()) {
-        b->GetComponent<Button>()->onClick.AddListener([press] {
-            if (SoundMng* m = SoundMng::Soundmng.Get()) (m->*press)();
-        });
-    };
-    wire(music, &SoundMng::OnButtonPressMusic);
-    wire(sound, &SoundMng::OnButtonPressSound);
-    wire(vibrate, &SoundMng::OnButtonPressVibrate);
-    RoundButton(e, "BtnBack", panel, {240, 84}, {0, -250, 0}, {0.5f, 0.5f}, Color::Rgb(0x4a90d9), "BACK");
-    panel->SetActive(false);
-    return panel;
 }
 
 // The tutorial hand: a pointing fingertip that glides along the missing part.
@@ -162,37 +84,6 @@ void BuildHand(Engine& e) {
     tip->path.AddCircle({0, 0}, 0.1f);
     tip->fill = Color::Rgb(0xe4572e, 0.8f);
     tip->sortingOrder = 66;
-}
-
-// The switches, the music cycle, the click, the win sound with its claps, and vibration.
-GameCtr::SoundManager::SoundMng& BuildSound(Engine& e, const std::string& soundDir) {
-    using namespace GameCtr::SoundManager;
-    Object* sound = e.CreateObject("Sound");
-    std::error_code ec;
-    bool haveSounds = e.services.audio && std::filesystem::is_directory(soundDir, ec);
-    if (!haveSounds) engine::log::Warning("No sounds in '{}': the game plays silent", soundDir);
-    auto load = [&](const std::string& name) {
-        return haveSounds ? e.audio().LoadClip(soundDir + "/" + name + ".ogg") : nullptr;
-    };
-    auto source = [&](const std::string& name) { return e.CreateObject(name, sound)->AddComponent<AudioSource>(); };
-    auto* switches = sound->AddComponent<SoundMng>();
-    auto* music = sound->AddComponent<Bg_Sound>();
-    for (size_t k = 0; k < 5; ++k) {
-        music->_audio[k] = source("Music" + std::to_string(k + 1));
-        music->clip[k] = load("music" + std::to_string(k + 1));
-    }
-    auto* click = sound->AddComponent<Button_Sound>();
-    click->_audio = source("Click");
-    click->_clipWin = load("click");
-    auto* win = sound->AddComponent<Sound_Win>();
-    win->_audio = source("Win");
-    win->_clipWin = load("win");
-    win->_audioClap = source("Clap");
-    win->_clipClap1 = load("clap1");
-    win->_clipClap2 = load("clap2");
-    win->_clipClap3 = load("clap3");
-    sound->AddComponent<vibration>();
-    return *switches;
 }
 
 }  // namespace
@@ -247,11 +138,11 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     hud->LineTemplate = lineTemplate;
     Object* levelLabel = UiObject(e, "Leveltext", panel, {320, 64}, {0, -70, 0}, {0.5f, 1});
     hud->Leveltext = Label(e, levelLabel, "LEVEL 1", 38, kInk);
-    hud->sugg = RoundButton(e, "sugg", panel, {84, 84}, {-70, -70, 0}, {1, 1}, Color::Rgb(0xf2b134), "?");
-    hud->NextLv = RoundButton(e, "NextLv", panel, {260, 88}, {0, 150, 0}, {0.5f, 0}, Color::Rgb(0x3aa657), "NEXT");
+    hud->sugg = RoundButton(e, "sugg", panel, {84, 84}, {-70, -70, 0}, {1, 1}, kGold, "?");
+    hud->NextLv = RoundButton(e, "NextLv", panel, {260, 88}, {0, 150, 0}, {0.5f, 0}, kGreen, "NEXT");
 
     Object* star = UiObject(e, "WinStar", panel, {140, 140}, {0, 250, 0});
-    Label(e, star, "\u2605", 96, Color::Rgb(0xf2b134));
+    Label(e, star, "\u2605", 96, kGold);
     auto* glide = star->AddComponent<MoveWinStar>();
     glide->startPos = UiObject(e, "WinStarStart", panel, {0, 0}, {});
     glide->endPos = UiObject(e, "WinStarEnd", panel, {0, 0}, {0, 338, 0});  // under the level label, above the picture
@@ -267,19 +158,19 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     Object* body = UiObject(e, "PopupBody", popup, {440, 340}, {});
     body->localScale = {0.5f, 0.5f, 0.5f};
     auto* bodyImage = body->AddComponent<Image>();
-    bodyImage->color = Color::Rgb(0xffffff);
+    bodyImage->color = kWhite;
     bodyImage->cornerRadius = 28;
     bodyImage->outline = kInk;
     bodyImage->outlineWidth = 4;
     Object* message = UiObject(e, "PopupText", body, {380, 160}, {0, 50, 0});
     Label(e, message, "You have solved every level! More are on the way.", 30, kInk);
-    Object* back = RoundButton(e, "BtnPopupReturn", body, {220, 80}, {0, -95, 0}, {0.5f, 0.5f}, Color::Rgb(0x4a90d9), "OK");
+    Object* back = RoundButton(e, "BtnPopupReturn", body, {220, 80}, {0, -95, 0}, {0.5f, 0.5f}, kBlue, "OK");
     popupUi->imagePopup = body;
     popupUi->DrawLine = drawLine;
     popupUi->LineTemplate = lineTemplate;
     hud->Poppup = popup;
 
-    Object* settingButton = RoundButton(e, "BtnSetting", panel, {84, 84}, {70, -70, 0}, {0, 1}, Color::Rgb(0x9aa5b1), "\u2699");
+    Object* settingButton = RoundButton(e, "BtnSetting", panel, {84, 84}, {70, -70, 0}, {0, 1}, kGrey, "\u2699");
     Object* settingsPanel = BuildSettingsPanel(e, canvas, switches);
 
     mgr->_ManUI = hud;

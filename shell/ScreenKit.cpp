@@ -1,0 +1,133 @@
+#include "shell/ScreenKit.h"
+
+#include <filesystem>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/log/Log.h"
+#include "shell/Bg_Sound.h"
+#include "shell/Button_Sound.h"
+#include "shell/SettingUI.h"
+#include "shell/SoundMng.h"
+#include "shell/Sound_Win.h"
+#include "shell/vibration.h"
+
+namespace Vorlicket {
+
+using namespace engine;
+using namespace palette;
+
+Object* UiObject(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position,
+                 Vec2 anchor) {
+    Object* o = e.CreateObject(name, parent);
+    o->size = size;
+    o->localPosition = position;
+    o->anchor = anchor;
+    return o;
+}
+
+Text* Label(Engine& e, Object* parent, const std::string& text, float fontSize, Color color) {
+    Object* o = UiObject(e, "Label", parent, parent->size, {});
+    auto* t = o->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->bold = true;
+    t->color = color;
+    return t;
+}
+
+Object* RoundButton(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position, Vec2 anchor,
+                    Color color, const std::string& text) {
+    Object* o = UiObject(e, name, parent, size, position, anchor);
+    auto* image = o->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = size.y / 2;
+    o->AddComponent<Button>();
+    Label(e, o, text, size.y * 0.45f, kWhite);
+    return o;
+}
+
+namespace {
+
+// One switch of the settings panel: its name, and a button showing ON or OFF. Returns the button.
+Object* SwitchRow(Engine& e, Object* panel, const char* name, const char* button, float y, Ref<Image>& onIcon,
+                  Ref<Image>& offIcon, Ref<Text>& onText, Ref<Text>& offText) {
+    Object* caption = UiObject(e, "Caption", panel, {220, 70}, {-110, y, 0});
+    Text* t = Label(e, caption, name, 32, kInk);
+    t->bold = false;
+    Object* b = UiObject(e, button, panel, {170, 70}, {120, y, 0});
+    b->AddComponent<Button>();
+    auto icon = [&](const char* n, Color c) {
+        Object* o = UiObject(e, n, b, {170, 70}, {});
+        auto* image = o->AddComponent<Image>();
+        image->color = c;
+        image->cornerRadius = 35;
+        return image;
+    };
+    onIcon = icon("On", kGreen);
+    offIcon = icon("Off", kGrey);
+    // The button's own hit area: the icons show the state, this catches the press.
+    auto* hit = b->AddComponent<Image>();
+    hit->color = Color{1, 1, 1, 0};
+    onText = Label(e, UiObject(e, "OnText", b, {170, 70}, {}), "ON", 30, kWhite);
+    offText = Label(e, UiObject(e, "OffText", b, {170, 70}, {}), "OFF", 30, kWhite);
+    return b;
+}
+
+}  // namespace
+
+// The settings panel: music, sounds and vibration switches, and the way back.
+Object* BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManager::SoundMng& s) {
+    using GameCtr::SoundManager::SoundMng;
+    Object* panel = UiObject(e, "Setting", canvas, {540, 960}, {});
+    panel->AddComponent<Image>()->color = kPaper;
+    panel->AddComponent<SettingUI>();
+    Label(e, UiObject(e, "SettingTitle", panel, {400, 80}, {0, 300, 0}), "Settings", 48, kInk);
+    Object* music = SwitchRow(e, panel, "Music", "BtnMusic", 140, s.MusicON, s.MusicOFF, s.MusicONtxt, s.MusicOfftxt);
+    Object* sound = SwitchRow(e, panel, "Sounds", "BtnSound", 40, s.SoundOn, s.SoundOff, s.SoundOntxt, s.SoundOfftxt);
+    Object* vibrate = SwitchRow(e, panel, "Vibration", "BtnVibrate", -60, s.VibrateON, s.VibrateOff, s.VibrateONtxt, s.VibrateOfftxt);
+    auto wire = [](Object* b, void (SoundMng::*press)()) {
+        b->GetComponent<Button>()->onClick.AddListener([press] {
+            if (SoundMng* m = SoundMng::Soundmng.Get()) (m->*press)();
+        });
+    };
+    wire(music, &SoundMng::OnButtonPressMusic);
+    wire(sound, &SoundMng::OnButtonPressSound);
+    wire(vibrate, &SoundMng::OnButtonPressVibrate);
+    RoundButton(e, "BtnBack", panel, {240, 84}, {0, -250, 0}, {0.5f, 0.5f}, kBlue, "BACK");
+    panel->SetActive(false);
+    return panel;
+}
+
+// The switches, the music cycle, the click, the win sound with its claps, and vibration.
+GameCtr::SoundManager::SoundMng& BuildSound(Engine& e, const std::string& soundDir) {
+    using namespace GameCtr::SoundManager;
+    Object* sound = e.CreateObject("Sound");
+    std::error_code ec;
+    bool haveSounds = e.services.audio && std::filesystem::is_directory(soundDir, ec);
+    if (!haveSounds) engine::log::Warning("No sounds in '{}': the game plays silent", soundDir);
+    auto load = [&](const std::string& name) {
+        return haveSounds ? e.audio().LoadClip(soundDir + "/" + name + ".ogg") : nullptr;
+    };
+    auto source = [&](const std::string& name) { return e.CreateObject(name, sound)->AddComponent<AudioSource>(); };
+    auto* switches = sound->AddComponent<SoundMng>();
+    auto* music = sound->AddComponent<Bg_Sound>();
+    for (size_t k = 0; k < 5; ++k) {
+        music->_audio[k] = source("Music" + std::to_string(k + 1));
+        music->clip[k] = load("music" + std::to_string(k + 1));
+    }
+    auto* click = sound->AddComponent<Button_Sound>();
+    click->_audio = source("Click");
+    click->_clipWin = load("click");
+    auto* win = sound->AddComponent<Sound_Win>();
+    win->_audio = source("Win");
+    win->_clipWin = load("win");
+    win->_audioClap = source("Clap");
+    win->_clipClap1 = load("clap1");
+    win->_clipClap2 = load("clap2");
+    win->_clipClap3 = load("clap3");
+    sound->AddComponent<vibration>();
+    return *switches;
+}
+
+}  // namespace Vorlicket

@@ -1,0 +1,43 @@
+#pragma once
+// The pieces every screen of the game is built from: the palette, laid-out UI objects, labels,
+// round buttons, the sound rig (switches, music, effects, vibration) and the settings panel.
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Widgets.h"
+
+namespace Vorlicket {
+
+namespace GameCtr::SoundManager {
+class SoundMng;
+}
+
+namespace palette {
+inline const engine::Color kInk = engine::Color::Rgb(0x2b3a55);
+inline const engine::Color kPaper = engine::Color::Rgb(0xfdf6e3);
+inline const engine::Color kGreen = engine::Color::Rgb(0x3aa657);
+inline const engine::Color kBlue = engine::Color::Rgb(0x4a90d9);
+inline const engine::Color kGold = engine::Color::Rgb(0xf2b134);
+inline const engine::Color kGrey = engine::Color::Rgb(0x9aa5b1);
+inline const engine::Color kWhite = engine::Color::Rgb(0xffffff);
+}  // namespace palette
+
+// A UI object of `size` layout units at `position` from its anchor point in the parent.
+engine::Object* UiObject(engine::Engine& e, const char* name, engine::Object* parent, engine::Vec2 size,
+                         engine::Vec3 position, engine::Vec2 anchor = {0.5f, 0.5f});
+// A bold label filling its parent, on a child object named "Label".
+engine::Text* Label(engine::Engine& e, engine::Object* parent, const std::string& text, float fontSize,
+                    engine::Color color);
+// A pill-shaped button with a white label.
+engine::Object* RoundButton(engine::Engine& e, const char* name, engine::Object* parent, engine::Vec2 size,
+                            engine::Vec3 position, engine::Vec2 anchor, engine::Color color, const std::string& text);
+
+// The switches, the music cycle, the click, the win sound with its claps, and vibration, on an
+// object named "Sound". Without an audio system or a sound folder the game plays silent.
+GameCtr::SoundManager::SoundMng& BuildSound(engine::Engine& e, const std::string& soundDir);
+
+// The settings panel ("Setting", hidden, carrying SettingUI): music, sounds and vibration
+// switches wired to `switches`, and "BtnBack", whose wiring is the caller's.
+engine::Object* BuildSettingsPanel(engine::Engine& e, engine::Object* canvas, GameCtr::SoundManager::SoundMng& switches);
+
+}  // namespace Vorlicket
