@@ -1,7 +1,11 @@
 #pragma once
 // The play scene's copies of the player's progress, kept in the store under "curReachedlevel",
-// "reachedlevel" and "SaveLlMax".
+// "reachedlevel" and "SaveLlMax", and the level-selection grid's cells, which it numbers.
+#include <vector>
+
 #include "engine/core/Engine.h"
+#include "engine/render/Button.h"
+#include "engine/render/Image.h"
 
 namespace Vorlicket::GameData {
 
@@ -17,6 +21,20 @@ public:
     void CheckLoadLevel();  // curReachedlevel <- "curReachedlevel", default LevelLoad
     void checkLockLevel();  // reachedlevel <- "reachedlevel", default 1
     void LoadLevelMax();    // SaveLlMax <- "SaveLlMax", default 1
+
+    // The grid: cell i stands for level i + 1. Each cell holds, in order, its level group (a
+    // label, then the level button), its unlocked face (a button with a label) and its locked
+    // face (an image with a label). The scene fills `levels`; CLevelSelection fills the rest.
+    std::vector<engine::Ref<engine::Object>> levels;
+    std::vector<engine::Ref<engine::Button>> LvBtns;     // each cell's level button
+    std::vector<engine::Ref<engine::Button>> Btnulocks;  // each cell's unlocked face
+    std::vector<engine::Ref<engine::Image>> imglocks;    // each cell's locked face
+    engine::Ref<engine::Button> levelBtn, Btnunlock;     // the last ones added
+    engine::Ref<engine::Image> imagelock;
+
+    // Numbers the cells 1, 2, ...; the last cell's faces read "Coming Soon". A cell missing a
+    // piece is logged and left as it is. The lists only grow: a second run appends again.
+    void CLevelSelection();
 
 protected:
     void Awake() override;

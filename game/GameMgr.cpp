@@ -88,6 +88,9 @@ void GameMgr::OnShowComplete() {
 
 engine::Routine GameMgr::ShowBtnNextLevel() {
     co_await engine::Wait(1.5);
+    // A level picked or loaded meanwhile is not solved: its next-level button stays hidden.
+    auto* drawer = _lineDrawer.Get();
+    if (drawer && !drawer->_levelComplete) co_return;
     if (MainUI* ui = _ManUI.Get(); ui && ui->NextLv) ui->NextLv->SetActive(true);
 }
 

@@ -9,6 +9,7 @@
 #include "shell/Popup.h"
 #include "net/LogManager.h"
 #include "services/Rv_Interface.h"
+#include "shell/LevelSelectionUI.h"
 #include "shell/MainUI.h"
 #include "shell/SoundMng.h"
 
@@ -80,6 +81,33 @@ void GameUIMgr::backSetting() {
         drawer->object().SetActive(true);
         if (drawer->lineTemplate) drawer->lineTemplate->SetActive(true);
     }
+}
+
+void GameUIMgr::Btn_LVSelection() {
+    Click();
+    HidePen();
+    if (MainUI* hud = MainUI::Ins.Get()) hud->NextLvSelection();
+}
+
+void GameUIMgr::Btn_LevelSlt(int index) {
+    Click();
+    HidePen();
+    if (LevelSelectionUI* panel = LevelSelectionUI::Ins.Get()) panel->LevelSlt(index);
+}
+
+void GameUIMgr::Btn_BackLevelSlt() {
+    Click();
+    HidePen();
+    if (LevelSelectionUI* panel = LevelSelectionUI::Ins.Get()) panel->BackLevelSlt();
+}
+
+void GameUIMgr::nextSetting() {
+    Btn_nextsetting();
+    Click();
+}
+
+void GameUIMgr::Btn_nextsetting() {
+    if (LevelSelectionUI* panel = LevelSelectionUI::Ins.Get()) panel->nextsetting();
 }
 
 void GameUIMgr::PopupreturnLvSelection() {

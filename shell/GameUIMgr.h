@@ -1,6 +1,6 @@
 #pragma once
-// The handlers behind the HUD's controls and the celebration effect. The level-selection and
-// more-games controls arrive with level selection and cross-promotion.
+// The handlers behind the HUD's and the level-selection panel's controls, and the celebration
+// effect.
 #include "engine/core/Engine.h"
 #include "game/SingleInstance.h"
 
@@ -29,6 +29,15 @@ public:
     // The settings button in play, and the settings panel's back button.
     void _OnclickSetting();
     void backSetting();
+    // The HUD's level-selection button.
+    void Btn_LVSelection();
+    // A level cell, with its level number.
+    void Btn_LevelSlt(int index);
+    // The level-selection panel's back button.
+    void Btn_BackLevelSlt();
+    // The level-selection panel's settings button (the second form plays no click).
+    void nextSetting();
+    void Btn_nextsetting();
 
 private:
     void Click();

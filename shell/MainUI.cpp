@@ -8,6 +8,7 @@
 #include "game/LineDetector.h"
 #include "game/SingleInstance.h"
 #include "game/MoveWinStar.h"
+#include "game/HandHints.h"
 #include "shell/GameUIMgr.h"
 #include "shell/Popup.h"
 #include "shell/SoundMng.h"
@@ -66,7 +67,9 @@ void MainUI::NextLV() {
     if (Popup* popup = Popup::ins.Get()) popup->isPopup = false;
 }
 
-void MainUI::nextsetting() {
+// What leaving the level for the settings or for level selection share: the celebration and
+// the win sounds stopped, the timer stopped and zeroed, the stroke cleared, the drawing hidden.
+void MainUI::LeaveLevel() {
     GameMgr* mgr = GameMgr::Instance();
     if (auto* ui = GameCtr::GameUIManager::GameUIMgr::Ins.Get()) {
         ui->isMoveWintar = true;
@@ -82,8 +85,20 @@ void MainUI::nextsetting() {
     if (WinStar) WinStar->SetActive(false);
     if (DrawLine) DrawLine->SetActive(false);
     if (LineTemplate) LineTemplate->SetActive(false);
+}
+
+void MainUI::nextsetting() {
+    LeaveLevel();
     if (Popup* popup = Popup::ins.Get()) popup->Reset();
     object().SetActive(false);  // the HUD panel itself, last: this component lives on it
+}
+
+void MainUI::NextLvSelection() {
+    LeaveLevel();
+    if (Levelselection) Levelselection->SetActive(true);
+    if (Popup* popup = Popup::ins.Get()) popup->Reset();
+    if (HandHints* hand = HandHints::ins.Get()) hand->object().SetActive(false);
+    object().SetActive(false);
 }
 
 void MainUI::SuggestPoint() {

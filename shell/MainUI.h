@@ -1,7 +1,6 @@
 #pragma once
 // The HUD panel of the play scene: the level label and the objects the level's life shows and
 // hides (win star, hint button, next-level button), and the next-level and settings sequences.
-// The level-selection sequence arrives with level selection.
 #include "engine/core/Engine.h"
 #include "engine/render/Text.h"
 
@@ -38,9 +37,14 @@ public:
     void NextLV();
     // Leaves the level for the settings: timer stopped, stroke cleared, HUD and drawing hidden.
     void nextsetting();
+    // Leaves the level for level selection: as for the settings, and the selection panel shown.
+    void NextLvSelection();
 
 protected:
     void Awake() override;
+
+private:
+    void LeaveLevel();
 };
 
 }  // namespace Vorlicket

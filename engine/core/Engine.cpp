@@ -361,26 +361,35 @@ void Engine::Walk(const std::function<void(Object&)>& visit) const {
     for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
 }
 
+void Engine::WalkActive(const std::function<void(Object&)>& visit) const {
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (o.destroyed_ || !o.activeSelf()) return;
+        visit(o);
+        for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
+    };
+    for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+}
+
 Object* Engine::FindWithTag(std::string_view tag) const {
     Object* found = nullptr;
-    Walk([&](Object& o) {
-        if (!found && o.tag == tag && o.activeInHierarchy()) found = &o;
+    WalkActive([&](Object& o) {
+        if (!found && o.tag == tag) found = &o;
     });
     return found;
 }
 
 std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    Walk([&](Object& o) {
-        if (o.tag == tag && o.activeInHierarchy()) out.push_back(&o);
+    WalkActive([&](Object& o) {
+        if (o.tag == tag) out.push_back(&o);
     });
     return out;
 }
 
 Object* Engine::Find(std::string_view name) const {
     Object* found = nullptr;
-    Walk([&](Object& o) {
-        if (!found && o.name == name && o.activeInHierarchy()) found = &o;
+    WalkActive([&](Object& o) {
+        if (!found && o.name == name) found = &o;
     });
     return found;
 }

@@ -98,23 +98,26 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        Walk([&](Object& o) {
-            if (found || (!includeInactive && !o.activeInHierarchy())) return;
-            found = o.GetComponent<T>();
-        });
+        auto visit = [&](Object& o) {
+            if (!found) found = o.GetComponent<T>();
+        };
+        includeInactive ? Walk(visit) : WalkActive(visit);
         return found;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        Walk([&](Object& o) {
-            if (!includeInactive && !o.activeInHierarchy()) return;
+        auto visit = [&](Object& o) {
             for (auto* t : o.GetComponents<T>()) out.push_back(t);
-        });
+        };
+        includeInactive ? Walk(visit) : WalkActive(visit);
         return out;
     }
     // Visits every object in the world, depth first in scene order.
     void Walk(const std::function<void(Object&)>& visit) const;
+    // Visits the active objects only, in the same order; an inactive object's subtree is skipped
+    // whole, so a large hidden panel costs nothing.
+    void WalkActive(const std::function<void(Object&)>& visit) const;
 
     // Wakes of objects made inside a batch wait until the outermost batch ends, so a builder
     // can wire fields before any component wakes. Scene builders run inside one.

@@ -43,9 +43,11 @@ float Width(const std::vector<Item>& items, std::size_t begin, std::size_t end) 
 }
 
 // Greedy line breaking; maxWidth is per unit of size (0 or less: no wrapping). A line breaks after
-// its last space, or inside a word too long for a line of its own.
-void BreakLines(const std::vector<Item>& items, float maxWidth, std::vector<Line>& lines) {
+// its last space, or inside a word too long for a line of its own. Returns true when a word was
+// split so.
+bool BreakLines(const std::vector<Item>& items, float maxWidth, std::vector<Line>& lines) {
     lines.clear();
+    bool splitWord = false;
     const std::size_t n = items.size();
     std::size_t i = 0;
     while (true) {
@@ -62,6 +64,7 @@ void BreakLines(const std::vector<Item>& items, float maxWidth, std::vector<Line
             }
             if (maxWidth > 0 && !item.space && i > begin && width + item.glyph.advance > maxWidth) {
                 end = lastSpace ? lastSpace : i;
+                splitWord = splitWord || !lastSpace;
                 next = end;
                 wrapped = true;
                 break;
@@ -74,7 +77,7 @@ void BreakLines(const std::vector<Item>& items, float maxWidth, std::vector<Line
         while (trimmed > begin && items[trimmed - 1].space)
             --trimmed;  // trailing spaces take no room
         lines.push_back({begin, trimmed, Width(items, begin, trimmed)});
-        if (i == n) return;
+        if (i == n) return splitWord;
         i = next;
         if (wrapped)
             while (i < n && items[i].space) ++i;
@@ -100,15 +103,17 @@ TextLayout LayOutText(std::string_view text, const TextStyle& style, Vec2 box) {
     std::vector<Item> items = Decode(text, font);
     std::vector<Line> lines;
     float lineHeight = LineHeight(font, style);
+    bool splitWord = false;
     auto breakAt = [&](float size) {
-        BreakLines(items, style.wrap && box.x > 0 ? box.x / size : 0, lines);
+        splitWord = BreakLines(items, style.wrap && box.x > 0 ? box.x / size : 0, lines);
     };
 
     float size = std::max(style.fontSize, 0.0f);
     if (size > 0) breakAt(size);
     if (style.shrinkToFit && size > 0) {
+        // A size fits when the text is inside the box with every word whole.
         float smallest = std::clamp(style.minFontSize, 1.0f, size);
-        while (size > smallest && !Fits(lines, size, lineHeight, box)) {
+        while (size > smallest && (splitWord || !Fits(lines, size, lineHeight, box))) {
             size = std::max(smallest, size - 1);
             breakAt(size);
         }

@@ -10,6 +10,7 @@
 #include "engine/app/Game.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/input/Camera.h"
+#include "engine/render/UiSystem.h"
 #include "engine/store/Store.h"
 #include "game/DrawLineCtr.h"
 #include "game/GameData.h"
@@ -58,6 +59,21 @@ public:
     void Press(Vec2 world) { engine::PointerFrame(*game, engine::PointerAction::Press, world); }
     void Move(Vec2 world) { engine::PointerFrame(*game, engine::PointerAction::Move, world); }
     void Release(Vec2 world) { engine::PointerFrame(*game, engine::PointerAction::Release, world); }
+    // Presses and releases on the control named `name` (an active object), a frame each; false
+    // when there is no such control on screen.
+    bool Click(const std::string& name) {
+        engine::Object* o = engine().Find(name);
+        auto px = o ? engine().services.ui->ScreenPointOf(*o) : std::nullopt;
+        if (!px) return false;
+        auto& in = game->input();
+        in.BeginFrame();
+        in.PointerDown(*px);
+        game->Frame(engine::Game::kHeadlessFrame);
+        in.BeginFrame();
+        in.PointerUp(*px);
+        game->Frame(engine::Game::kHeadlessFrame);
+        return true;
+    }
     // Press at the first point, one frame per further point, release at the last.
     void Stroke(const std::vector<Vec2>& points) {
         Press(points.front());

@@ -67,6 +67,15 @@ TEST(TextLayout, ShrinksUntilItFitsButNotBelowTheMinimum) {
 
     style.minFontSize = 30;
     EXPECT_EQ(LayOutText("A sentence much too long for the box", style, box).fontSize, 30);
+
+    // A word wider than the box makes the text smaller rather than breaking inside the word.
+    style = Style(35);
+    style.bold = true;
+    style.shrinkToFit = true;
+    TextLayout tile = LayOutText("Coming Soon", style, {92, 92});
+    EXPECT_LT(tile.fontSize, 35);
+    EXPECT_EQ(tile.lineCount, 2) << "one whole word a line";
+    EXPECT_LE(tile.extent.x, 92.01f);
 }
 
 TEST(TextLayout, AlignsLinesInTheBox) {

@@ -1,0 +1,63 @@
+// Cost of the play scene: entering it with the shipped content, opening the level grid for the
+// first time (its cells are made then), and a drawn frame with the grid open.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/app/Game.h"
+#include "engine/app/Platform.h"
+#include "engine/render/Button.h"
+#include "shell/PlayScene.h"
+
+namespace {
+
+std::unique_ptr<engine::Game> StartPlay(const std::shared_ptr<Vorlicket::PlaySceneContent>& content) {
+    auto game = std::make_unique<engine::Game>(
+        engine::Platform::CreateForTests(),
+        std::vector<engine::SceneBuilder>{[content](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *content); }});
+    game->Boot(0);
+    game->Frame(engine::Game::kHeadlessFrame);
+    return game;
+}
+
+std::shared_ptr<Vorlicket::PlaySceneContent> Content() {
+    return std::make_shared<Vorlicket::PlaySceneContent>(Vorlicket::LoadPlaySceneContent(ML_CONTENT_DIR));
+}
+
+void OpenGrid(engine::Game& game) {
+    engine::Object* button = game.engine().Find("BtnLevelSelection");
+    button->GetComponent<engine::Button>()->onClick.Invoke();
+    game.Frame(engine::Game::kHeadlessFrame);
+}
+
+void BM_PlaySceneEnterAndLeave(benchmark::State& state) {
+    auto content = Content();
+    for (auto _ : state) benchmark::DoNotOptimize(StartPlay(content));
+}
+BENCHMARK(BM_PlaySceneEnterAndLeave)->Unit(benchmark::kMillisecond);
+
+void BM_LevelGridFirstOpen(benchmark::State& state) {
+    auto content = Content();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = StartPlay(content);
+        state.ResumeTiming();
+        OpenGrid(*game);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelGridFirstOpen)->Unit(benchmark::kMillisecond);
+
+void BM_DrawnFrameWithGridOpen(benchmark::State& state) {
+    auto game = StartPlay(Content());
+    OpenGrid(*game);
+    for (auto _ : state) {
+        game->Frame(engine::Game::kHeadlessFrame);
+        game->Render();
+    }
+}
+BENCHMARK(BM_DrawnFrameWithGridOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
