@@ -121,6 +121,17 @@ int HeadlessDriver::RunScript(const std::vector<ScriptCommand>& commands, std::o
                 game_.Frame(Game::kHeadlessFrame);
                 break;
             }
+            case Kind::Wheel: {
+                Object* o = FindObjectByName(e, c.name);
+                if (!o) return Fail(err, c, "no object named '" + c.name + "'");
+                auto px = e.services.ui ? e.services.ui->ScreenPointOf(*o) : std::nullopt;
+                if (!px) return Fail(err, c, "'" + c.name + "' is not on screen");
+                in.BeginFrame();
+                in.PointerMove(*px);
+                in.Wheel(float(c.count));
+                game_.Frame(Game::kHeadlessFrame);
+                break;
+            }
             case Kind::Type:
                 in.BeginFrame();
                 in.TypeText(c.text);

@@ -38,7 +38,8 @@ const std::unordered_map<std::string, Kind> kKinds = {
     {"frames", Kind::Frames},          {"wait", Kind::Wait},
     {"press", Kind::Press},            {"move", Kind::Move},
     {"release", Kind::Release},        {"stroke", Kind::Stroke},
-    {"click", Kind::Click},            {"type", Kind::Type},
+    {"click", Kind::Click},            {"wheel", Kind::Wheel},
+    {"type", Kind::Type},
     {"screenshot", Kind::Screenshot},  {"expect-active", Kind::ExpectActive},
     {"expect-inactive", Kind::ExpectInactive}, {"expect-text", Kind::ExpectText},
     {"net", Kind::Net},                {"quit", Kind::Quit},
@@ -90,6 +91,11 @@ std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
         case Kind::ExpectActive:
         case Kind::ExpectInactive:
             if (args.size() != 1) return word + " needs one object name";
+            cmd.name = args[0];
+            return "";
+        case Kind::Wheel:
+            if (args.size() != 2 || !ParseInt(args[1], cmd.count))
+                return "wheel needs an object name and a whole number of steps";
             cmd.name = args[0];
             return "";
         case Kind::Screenshot:

@@ -22,10 +22,11 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
         "expect-inactive sugg\n"
         "expect-text Leveltext LEVEL 12\n"
         "net offline\n"
-        "quit\n");
+        "quit\n"
+        "wheel LevelGrid -12\n");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& c = parsed.commands;
-    ASSERT_EQ(c.size(), 14u);
+    ASSERT_EQ(c.size(), 15u);
     EXPECT_EQ(c[0].kind, Kind::Frames);
     EXPECT_EQ(c[0].count, 3);
     EXPECT_EQ(c[0].line, 3);
@@ -43,6 +44,9 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
     EXPECT_EQ(c[11].text, "LEVEL 12");
     EXPECT_FALSE(c[12].online);
     EXPECT_EQ(c[13].kind, Kind::Quit);
+    EXPECT_EQ(c[14].kind, Kind::Wheel);
+    EXPECT_EQ(c[14].name, "LevelGrid");
+    EXPECT_EQ(c[14].count, -12);
 }
 
 TEST(Script, MalformedLinesNameTheirLineNumber) {
@@ -63,6 +67,8 @@ TEST(Script, MalformedLinesNameTheirLineNumber) {
         {"click\n", "one object name"},
         {"expect-text Label\n", "object name and the text"},
         {"net maybe\n", "online or offline"},
+        {"wheel LevelGrid\n", "line 1: wheel needs"},
+        {"wheel LevelGrid 1.5\n", "line 1: wheel needs"},
         {"\n\n  # only comments\nscreenshot\n", "line 4: screenshot needs"},
     };
     for (const auto& c : cases) {
