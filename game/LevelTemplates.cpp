@@ -156,8 +156,7 @@ void LevelTemplates::Prefetch(const std::vector<int>& ids) {
     wake_.notify_one();
 }
 
-const Object* LevelTemplates::Get(int id, std::string& error) {
-    if (auto it = built_.find(id); it != built_.end()) return it->second.get();
+std::shared_ptr<const LevelDef> LevelTemplates::Def(int id, std::string& error) {
     Entry entry;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -168,11 +167,15 @@ const Object* LevelTemplates::Get(int id, std::string& error) {
         std::lock_guard<std::mutex> lock(mutex_);
         parsed_.emplace(id, entry);
     }
-    if (!entry.def) {
-        error = entry.error;
-        return nullptr;
-    }
-    auto tree = BuildLevelTemplate(*entry.def, look_);
+    if (!entry.def) error = entry.error;
+    return entry.def;
+}
+
+const Object* LevelTemplates::Get(int id, std::string& error) {
+    if (auto it = built_.find(id); it != built_.end()) return it->second.get();
+    auto def = Def(id, error);
+    if (!def) return nullptr;
+    auto tree = BuildLevelTemplate(*def, look_);
     const Object* raw = tree.get();
     built_.emplace(id, std::move(tree));
     return raw;

@@ -35,6 +35,8 @@ public:
     // The template of `id`, or nullptr with `error` naming the file and the field. Reads the
     // file now if no prefetch got to it first.
     const engine::Object* Get(int id, std::string& error);
+    // The parsed file of `id` (shared with the loader), or nullptr with `error` as for Get.
+    std::shared_ptr<const LevelDef> Def(int id, std::string& error);
     // Reads and parses these templates in the background.
     void Prefetch(const std::vector<int>& ids);
     std::string FileOf(int id) const;

@@ -31,6 +31,20 @@ void PointerFrame(Game& game, PointerAction action, Vec2 world) {
     game.Frame(Game::kHeadlessFrame);
 }
 
+bool ClickControl(Game& game, const Object& control) {
+    const UiSystem* ui = game.engine().services.ui;
+    auto px = ui ? ui->ScreenPointOf(control) : std::nullopt;
+    if (!px) return false;
+    Input& in = game.input();
+    in.BeginFrame();
+    in.PointerDown(*px);
+    game.Frame(Game::kHeadlessFrame);
+    in.BeginFrame();
+    in.PointerUp(*px);
+    game.Frame(Game::kHeadlessFrame);
+    return true;
+}
+
 void HeadlessDriver::Frame() {
     game_.input().BeginFrame();
     game_.Frame(Game::kHeadlessFrame);
@@ -111,14 +125,7 @@ int HeadlessDriver::RunScript(const std::vector<ScriptCommand>& commands, std::o
             case Kind::Click: {
                 Object* o = FindObjectByName(e, c.name);
                 if (!o) return Fail(err, c, "no object named '" + c.name + "'");
-                auto px = e.services.ui ? e.services.ui->ScreenPointOf(*o) : std::nullopt;
-                if (!px) return Fail(err, c, "'" + c.name + "' is not on screen");
-                in.BeginFrame();
-                in.PointerDown(*px);
-                game_.Frame(Game::kHeadlessFrame);
-                in.BeginFrame();
-                in.PointerUp(*px);
-                game_.Frame(Game::kHeadlessFrame);
+                if (!ClickControl(game_, *o)) return Fail(err, c, "'" + c.name + "' is not on screen");
                 break;
             }
             case Kind::Wheel: {

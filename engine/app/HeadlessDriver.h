@@ -38,6 +38,10 @@ enum class PointerAction { Press, Move, Release };
 // camera; the origin's pixel when there is no camera).
 void PointerFrame(Game& game, PointerAction action, Vec2 world);
 
+// Presses and releases the pointer on the control's screen point (two frames); false, with no
+// frame run, when the control is not on screen.
+bool ClickControl(Game& game, const Object& control);
+
 // Any object of that name, active or not, in scene order; nullptr when there is none.
 Object* FindObjectByName(const Engine& engine, std::string_view name);
 

@@ -1,7 +1,6 @@
 // The next-level button after a solve.
 #include "PlayHarness.h"
 
-#include "engine/render/UiSystem.h"
 #include "shell/GameUIMgr.h"
 #include "shell/MainUI.h"
 #include "shell/Popup.h"
@@ -10,16 +9,7 @@ using namespace playtest;
 
 namespace {
 void ClickNext(PlayHarness& h) {
-    auto* next = Vorlicket::MainUI::Ins->NextLv.Get();
-    auto px = h.engine().services.ui->ScreenPointOf(*next);
-    ASSERT_TRUE(px.has_value());
-    auto& in = h.game->input();
-    in.BeginFrame();
-    in.PointerDown(*px);
-    h.game->Frame(engine::Game::kHeadlessFrame);
-    in.BeginFrame();
-    in.PointerUp(*px);
-    h.game->Frame(engine::Game::kHeadlessFrame);
+    ASSERT_TRUE(engine::ClickControl(*h.game, *Vorlicket::MainUI::Ins->NextLv)) << "the button is on screen";
 }
 }  // namespace
 

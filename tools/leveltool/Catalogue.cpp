@@ -6,14 +6,15 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 
 #include "engine/device/Random.h"
 #include "game/LevelCatalogue.h"
+#include "game/LevelTemplates.h"
 #include "game/SceneSettings.h"
 #include "tools/leveltool/Commands.h"
 #include "tools/leveltool/Figure.h"
 #include "tools/leveltool/Generate.h"
+#include "tools/leveltool/Solutions.h"
 
 namespace leveltool {
 
@@ -148,23 +149,14 @@ int WriteCatalogue(const Paths& paths) {
 }
 
 int PrintSolution(const Paths& paths, int level) {
-    auto catalogue = Vorlicket::LoadCatalogue(paths.content);
-    auto lookup = Vorlicket::TemplateIdForLevel(catalogue, level, 0);
-    if (!lookup.templateId) {
-        std::cerr << "leveltool: " << lookup.error << "\n";
-        return 2;
-    }
-    std::string file = paths.content + "/Level/level" + std::to_string(*lookup.templateId) + ".json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = Vorlicket::ParseLevel(text.str(), file);
-    if (!parsed.def || parsed.def->solution.empty()) {
-        std::cerr << "leveltool: " << (parsed.def ? file + ": has no solution" : parsed.error) << "\n";
+    Vorlicket::LevelTemplates templates(paths.content + "/Level");
+    auto solution = SolutionForLevel(Vorlicket::LoadCatalogue(paths.content), templates, level);
+    if (!solution.error.empty()) {
+        std::cerr << "leveltool: " << solution.error << "\n";
         return 2;
     }
     std::cout << "stroke";
-    for (auto p : parsed.def->solution) std::cout << "  " << p.x << " " << p.y;
+    for (auto p : solution.stroke) std::cout << "  " << p.x << " " << p.y;
     std::cout << "\n";
     return 0;
 }

@@ -22,9 +22,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kHandSpeed = 0.09f;   // world units a frame: an unhurried finger
-constexpr float kHandWobble = 0.04f;  // world units to either side of the ideal line
-
 struct Template {
     int id;
     std::string file;

@@ -1,0 +1,184 @@
+// The bot: a fresh install plays every level number, first to last, through the play scene. Each
+// level's solving stroke is drawn frame by frame through the pointer, the next-level button is
+// clicked on screen, and the run ends at the end-of-levels popup with the progress keys stored.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "engine/app/Game.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/log/Log.h"
+#include "engine/store/Store.h"
+#include "game/DrawLineCtr.h"
+#include "game/GameMgr.h"
+#include "game/LevelTemplates.h"
+#include "shell/MainUI.h"
+#include "shell/PlayScene.h"
+#include "shell/Popup.h"
+#include "tools/leveltool/Solutions.h"
+#include "tools/leveltool/Strokes.h"
+
+namespace {
+
+using engine::Game;
+using engine::Object;
+using Vorlicket::GameMgr;
+using Vorlicket::MainUI;
+using Vorlicket::PlaySceneContent;
+using Vorlicket::GameCtr::DrawLineController::DrawLineCtr;
+
+constexpr double kNextButtonDelay = 1.5;  // seconds from the solve to the next-level button
+constexpr double kFrame = Game::kHeadlessFrame;
+
+void IdleFrame(Game& game) {
+    game.input().BeginFrame();
+    game.Frame(Game::kHeadlessFrame);
+}
+
+// The game as a fresh install opens it, showing its first level: the bot's one tie to how the
+// game is entered.
+std::unique_ptr<Game> OpenFirstLevel(const std::shared_ptr<const PlaySceneContent>& content) {
+    auto game =
+        std::make_unique<Game>(engine::Platform::CreateForTests(),
+                               std::vector<engine::SceneBuilder>{[content](engine::Engine& e) {
+                                   Vorlicket::BuildPlayScene(e, *content);
+                               }});
+    game->Boot(0);
+    IdleFrame(*game);
+    return game;
+}
+
+// The first warning or error in `log`, or "".
+std::string Complaint(const engine::log::LogCapture& log) {
+    for (const auto& line : log.Lines())
+        if (line.level >= spdlog::level::warn) return "the game logged \"" + line.text + "\"";
+    return "";
+}
+
+std::string Active(const Object* o) {
+    return !o ? "missing" : o->activeInHierarchy() ? "shown" : "hidden";
+}
+
+// Each step returns "" when the game did what it should, otherwise what was seen.
+class Bot {
+public:
+    explicit Bot(Game& game) : game_(game) {}
+
+    // Level `level` is on screen: checks it, draws `stroke`, waits for the next-level button.
+    std::string Solve(int level, int templateId, const std::vector<engine::Vec2>& stroke) {
+        MainUI* hud = MainUI::Ins.Get();
+        GameMgr* mgr = GameMgr::Instance();
+        DrawLineCtr* drawer = DrawLineCtr::Instance();
+        if (!hud || !mgr || !drawer || !hud->Leveltext) return "the play scene is not running";
+        std::string label = "LEVEL " + std::to_string(level);
+        if (hud->Leveltext->text != label)
+            return "the label reads \"" + hud->Leveltext->text + "\" before the stroke";
+        Object* shown = mgr->newObj.Get();
+        std::string name = "level" + std::to_string(templateId);
+        if (!shown || shown->name != name)
+            return "the level on screen is " + (shown ? shown->name : "none");
+        if (drawer->_levelComplete || hud->NextLv->activeSelf())
+            return "it is solved before the stroke";
+
+        engine::PointerFrame(game_, engine::PointerAction::Press, stroke.front());
+        for (size_t i = 1; i < stroke.size(); ++i)
+            engine::PointerFrame(game_, engine::PointerAction::Move, stroke[i]);
+        engine::PointerFrame(game_, engine::PointerAction::Release, stroke.back());
+        if (!drawer->_levelComplete || mgr->_level != level + 1)
+            return "the stroke of " + std::to_string(stroke.size()) +
+                   " points did not solve it (level number " + std::to_string(mgr->_level) + ")";
+        if (Object* finished = shown->Find("Finished"); !finished || !finished->activeInHierarchy())
+            return "solved, but the finished picture is " + Active(finished);
+
+        double solvedAt = game_.engine().time.time;
+        while (!hud->NextLv->activeSelf() &&
+               game_.engine().time.time - solvedAt < 2 * kNextButtonDelay)
+            IdleFrame(game_);
+        double delay = game_.engine().time.time - solvedAt;
+        if (!hud->NextLv->activeSelf()) return "the next-level button did not appear";
+        if (delay < kNextButtonDelay - 1e-3 || delay > kNextButtonDelay + kFrame + 1e-3)
+            return "the next-level button appeared " + std::to_string(delay) + " s after the solve";
+        return "";
+    }
+
+    // Clicks the next-level button after solving `level`, which is below the last.
+    std::string GoOn(int level) {
+        MainUI* hud = MainUI::Ins.Get();
+        Object* before = GameMgr::Instance()->newObj.Get();
+        if (!engine::ClickControl(game_, *hud->NextLv))
+            return "the next-level button is not on screen";
+        if (GameMgr::Instance()->newObj.Get() == before) return "the click loaded no level";
+        int stored = store().GetInt("curReachedlevel", 0);
+        if (stored != level + 1)
+            return "the click stored \"curReachedlevel\" " + std::to_string(stored);
+        if (hud->NextLv->activeSelf() || hud->WinStar->activeSelf() ||
+            DrawLineCtr::Instance()->_levelComplete)
+            return "after the click the button is " + Active(hud->NextLv.Get()) +
+                   ", the win star " + Active(hud->WinStar.Get()) + ", drawing " +
+                   (DrawLineCtr::Instance()->_levelComplete ? "blocked" : "open");
+        return "";
+    }
+
+    // Clicks the next-level button after solving the last level.
+    std::string PressPastTheLast(int last) {
+        MainUI* hud = MainUI::Ins.Get();
+        Object* before = GameMgr::Instance()->newObj.Get();
+        if (!engine::ClickControl(game_, *hud->NextLv))
+            return "the next-level button is not on screen";
+        IdleFrame(game_);
+        Vorlicket::Popup* popup = Vorlicket::Popup::ins.Get();
+        if (!hud->Poppup->activeInHierarchy() || !popup || !popup->isPopup)
+            return "the end-of-levels popup is " + Active(hud->Poppup.Get());
+        if (GameMgr::Instance()->newObj.Get() != before) return "a level was loaded past the last";
+        if (int stored = store().GetInt("curReachedlevel", 0); stored != last)
+            return "\"curReachedlevel\" changed to " + std::to_string(stored);
+        return "";
+    }
+
+    engine::Store& store() { return *game_.platform().store; }
+
+private:
+    Game& game_;
+};
+
+TEST(Bot, PlaysEveryLevelInOrderToTheEndOfLevelsPopup) {
+    engine::log::SetConsoleLevel(spdlog::level::warn);  // one info line a level is noise here
+    auto content =
+        std::make_shared<PlaySceneContent>(Vorlicket::LoadPlaySceneContent(ML_CONTENT_DIR));
+    const int last = content->settings.playableMaximum;
+    ASSERT_EQ(last, Vorlicket::kLastMappedLevel) << "every level the catalogue maps is playable";
+
+    engine::log::LogCapture log;
+    auto started = std::chrono::steady_clock::now();
+    auto game = OpenFirstLevel(content);
+    Bot bot(*game);
+    for (int level = 1; level <= last; ++level) {
+        auto solution = leveltool::SolutionForLevel(content->catalogue, *content->templates, level);
+        ASSERT_EQ(solution.error, "")
+            << "level " << level << " (template " << solution.templateId << ")";
+        auto stroke =
+            leveltool::HandDrawn(solution.stroke, leveltool::kHandSpeed, leveltool::kHandWobble,
+                                 static_cast<std::uint32_t>(level));
+        std::string seen = bot.Solve(level, solution.templateId, stroke);
+        if (seen.empty()) seen = level < last ? bot.GoOn(level) : bot.PressPastTheLast(last);
+        if (seen.empty()) seen = Complaint(log);
+        log.Clear();
+        ASSERT_EQ(seen, "") << "level " << level << " (template " << solution.templateId << ")";
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "bot: " << last << " levels in " << game->engine().time.frameCount << " frames, "
+              << wall << " s wall time\n";
+
+    // Solving 1..last in order: the best level solved is the last (both copies), the level
+    // reached is one past it, and the level to open is the last one loaded.
+    EXPECT_EQ(bot.store().GetInt("curReachedlevel", 0), last);
+    EXPECT_EQ(bot.store().GetInt("reachedlevel", 0), last + 1);
+    EXPECT_EQ(bot.store().GetInt("SaveLlMax", 0), last);
+    EXPECT_EQ(bot.store().GetInt("lvMaxMainSceen", 0), last);
+}
+
+}  // namespace
