@@ -10,7 +10,6 @@
 #include "engine/app/Game.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/input/Camera.h"
-#include "engine/render/UiSystem.h"
 #include "engine/store/Store.h"
 #include "game/DrawLineCtr.h"
 #include "game/GameData.h"
@@ -63,16 +62,7 @@ public:
     // when there is no such control on screen.
     bool Click(const std::string& name) {
         engine::Object* o = engine().Find(name);
-        auto px = o ? engine().services.ui->ScreenPointOf(*o) : std::nullopt;
-        if (!px) return false;
-        auto& in = game->input();
-        in.BeginFrame();
-        in.PointerDown(*px);
-        game->Frame(engine::Game::kHeadlessFrame);
-        in.BeginFrame();
-        in.PointerUp(*px);
-        game->Frame(engine::Game::kHeadlessFrame);
-        return true;
+        return o && engine::ClickControl(*game, *o);
     }
     // Press at the first point, one frame per further point, release at the last.
     void Stroke(const std::vector<Vec2>& points) {
