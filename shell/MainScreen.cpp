@@ -75,7 +75,8 @@ void BuildMainScreen(Engine& e, const std::string& soundDir) {
 
     Object* panel = UiObject(e, "MainPanel", canvas, {540, 960}, {});
     Label(e, UiObject(e, "Title", panel, {480, 90}, {0, 290, 0}), "Missing Line", 60, kInk);
-    Text* tagline = Label(e, UiObject(e, "Tagline", panel, {480, 50}, {0, 225, 0}), "Draw the missing part in one stroke", 24, kInk);
+    Text* tagline = Label(e, UiObject(e, "Tagline", panel, {480, 50}, {0, 225, 0}),
+                          "Draw the missing part in one stroke", 24, kInk);
     tagline->bold = false;
     BuildEmblem(e, panel);
     Object* best = UiObject(e, "BestLevel", panel, {400, 50}, {0, -110, 0});
@@ -83,9 +84,12 @@ void BuildMainScreen(Engine& e, const std::string& soundDir) {
     bestText->bold = false;
     best->AddComponent<BestLevelLabel>()->label = bestText;
 
-    Object* play = RoundButton(e, "BtnPlay", panel, {300, 110}, {0, -210, 0}, {0.5f, 0.5f}, kGreen, "PLAY");
-    Object* setting = RoundButton(e, "BtnSetting", panel, {84, 84}, {70, -70, 0}, {0, 1}, kGrey, "\u2699");
-    Object* more = RoundButton(e, "BtnMoreGames", panel, {300, 96}, {0, -345, 0}, {0.5f, 0.5f}, kBlue, "");
+    Object* play =
+        RoundButton(e, "BtnPlay", panel, {300, 110}, {0, -210, 0}, {0.5f, 0.5f}, kGreen, "PLAY");
+    Object* setting =
+        RoundButton(e, "BtnSetting", panel, {84, 84}, {70, -70, 0}, {0, 1}, kGrey, "\u2699");
+    Object* more =
+        RoundButton(e, "BtnMoreGames", panel, {300, 96}, {0, -345, 0}, {0.5f, 0.5f}, kBlue, "");
     Object* moreLabel = more->Find("Label");
     moreLabel->size = {210, 96};
     moreLabel->localPosition = {32, 0, 0};
@@ -98,7 +102,8 @@ void BuildMainScreen(Engine& e, const std::string& soundDir) {
     Object* settingsPanel = BuildSettingsPanel(e, canvas, switches);
     Object* moreCaption = UiObject(e, "Caption", settingsPanel, {220, 70}, {-110, -150, 0});
     Label(e, moreCaption, "More games", 32, kInk)->bold = false;
-    Object* moreInSettings = UiObject(e, "BtnMoreGamesSetting", settingsPanel, {64, 64}, {120, -150, 0});
+    Object* moreInSettings =
+        UiObject(e, "BtnMoreGamesSetting", settingsPanel, {64, 64}, {120, -150, 0});
     moreInSettings->AddComponent<Button>();
     ctr->imgMoregameSetting = MoreGamesIcon(e, "IconMoreGamesSetting", moreInSettings, {});
 

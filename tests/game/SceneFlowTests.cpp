@@ -51,7 +51,9 @@ public:
 
     engine::Engine& engine() { return game->engine(); }
     engine::Store& store() { return *game->platform().store; }
-    engine::FakeDevice& device() { return dynamic_cast<engine::FakeDevice&>(*game->platform().device); }
+    engine::FakeDevice& device() {
+        return dynamic_cast<engine::FakeDevice&>(*game->platform().device);
+    }
     engine::Object* Find(const char* name) { return engine::FindObjectByName(engine(), name); }
 
     void Frames(int n) {
@@ -172,7 +174,8 @@ TEST(SceneFlow, PlayOpensTheNextSceneAndTheBestLevelKeeperGoesWithIt) {
     g.Frames(2);
     EXPECT_EQ(LvlMainsceen::ins.Get(), keeper);
     EXPECT_FALSE(keeper->object().IsDestroyed());
-    EXPECT_EQ(g.engine().FindObjectsOfType<LvlMainsceen>().size(), 1u) << "the play scene made no second one";
+    EXPECT_EQ(g.engine().FindObjectsOfType<LvlMainsceen>().size(), 1u)
+        << "the play scene made no second one";
     EXPECT_EQ(Vorlicket::Rv_PushMoreGames::current.Get(), promo) << "the services are kept too";
     auto* level = g.Find("Leveltext")->GetComponentInChildren<engine::Text>();
     EXPECT_EQ(level->text, "LEVEL 1");
@@ -213,7 +216,8 @@ TEST(SceneFlow, TheMainScreensButtonsClickOnlyWhileSoundEffectsAreOn) {
         EXPECT_EQ(clickOf("BtnBack"), c.clicks) << "back";
         EXPECT_FALSE(g.Find("Setting")->activeSelf());
 
-        // The play button's click is heard on its own frame: the scene switches at that frame's end.
+        // The play button's click is heard on its own frame: the scene switches at that frame's
+        // end.
         bool playClicked = false;
         g.Find("BtnPlay")->GetComponent<engine::Button>()->onClick.AddListener(
             [&] { playClicked = click && click->isPlaying(); });
