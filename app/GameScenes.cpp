@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "app/PlaceholderScene.h"
+#include "shell/LoadingScene.h"
+#include "shell/MainScreen.h"
 #include "shell/PlayScene.h"
 
 namespace app {
@@ -10,11 +11,13 @@ namespace app {
 std::vector<engine::SceneBuilder> GameScenes(const std::string& contentDir,
                                              const BuildSettings& settings) {
     (void)settings;
-    auto play = std::make_shared<Vorlicket::PlaySceneContent>(Vorlicket::LoadPlaySceneContent(contentDir));
+    auto play =
+        std::make_shared<Vorlicket::PlaySceneContent>(Vorlicket::LoadPlaySceneContent(contentDir));
+    auto buildMain = [soundDir = play->soundDir](engine::Engine& e) {
+        Vorlicket::BuildMainScreen(e, soundDir);
+    };
     auto buildPlay = [play](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *play); };
-    // Loading and main screen come with the game shell; until then the game opens on the play
-    // scene, with the placeholder title scene kept at its index.
-    return {buildPlay, BuildPlaceholderScene, buildPlay};
+    return {Vorlicket::BuildLoadingScene, buildMain, buildPlay};
 }
 
 }  // namespace app

@@ -7,8 +7,7 @@
 
 namespace app {
 
-// The game's scene list: 0 loading, 1 main screen, 2 play. Until those scenes exist the list
-// holds the placeholder scene alone.
+// The game's scene list: 0 loading, 1 main screen, 2 play.
 std::vector<engine::SceneBuilder> GameScenes(const std::string& contentDir,
                                              const BuildSettings& settings);
 

@@ -18,7 +18,6 @@
 #include "game/LevelTemplates.h"
 #include "game/MoveWinStar.h"
 #include "game/PenPos.h"
-#include "services/Rv_Interface.h"
 #include "shell/Confetti.h"
 #include "shell/GameUIMgr.h"
 #include "shell/Popup.h"
@@ -217,7 +216,7 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     camera->orthographicSize = 5;
     camera->background = kPaper;
 
-    if (!Rv_Interface::current) e.CreateObject("Services")->AddComponent<Rv_Interface>();
+    KeepServices(e);
     if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();
     auto& switches = BuildSound(e, content.soundDir);
 

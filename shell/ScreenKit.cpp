@@ -4,7 +4,10 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Camera.h"
 #include "engine/log/Log.h"
+#include "services/Rv_Interface.h"
+#include "services/Rv_PushMoreGames.h"
 #include "shell/Bg_Sound.h"
 #include "shell/Button_Sound.h"
 #include "shell/SettingUI.h"
@@ -45,6 +48,25 @@ Object* RoundButton(Engine& e, const char* name, Object* parent, Vec2 size, Vec3
     o->AddComponent<Button>();
     Label(e, o, text, size.y * 0.45f, kWhite);
     return o;
+}
+
+void KeepServices(Engine& e) {
+    if (Rv_Interface::current && Rv_PushMoreGames::current) return;
+    Object* services = e.CreateObject("Services");
+    if (!Rv_Interface::current) services->AddComponent<Rv_Interface>();
+    if (!Rv_PushMoreGames::current) services->AddComponent<Rv_PushMoreGames>();
+}
+
+Object* ScreenCanvas(Engine& e) {
+    Object* cameraObject = e.CreateObject("MainCamera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographicSize = 5;
+    camera->background = kPaper;
+    Object* canvas = e.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>()->sortingOrder = 10;
+    canvas->AddComponent<CanvasScaler>();
+    return canvas;
 }
 
 namespace {

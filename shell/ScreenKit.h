@@ -32,6 +32,13 @@ engine::Text* Label(engine::Engine& e, engine::Object* parent, const std::string
 engine::Object* RoundButton(engine::Engine& e, const char* name, engine::Object* parent, engine::Vec2 size,
                             engine::Vec3 position, engine::Vec2 anchor, engine::Color color, const std::string& text);
 
+// The service components kept across scenes, on an object named "Services": made by the first
+// screen that finds them missing.
+void KeepServices(engine::Engine& e);
+
+// A screen's camera ("MainCamera", the paper background) and its canvas ("Canvas").
+engine::Object* ScreenCanvas(engine::Engine& e);
+
 // The switches, the music cycle, the click, the win sound with its claps, and vibration, on an
 // object named "Sound". Without an audio system or a sound folder the game plays silent.
 GameCtr::SoundManager::SoundMng& BuildSound(engine::Engine& e, const std::string& soundDir);

@@ -48,7 +48,7 @@ case "$case_name" in
     [ $rc -eq 2 ] || fail "exit $rc, want 2"
     grep -q "line 3" <<<"$err" || fail "error does not name line 3: $err" ;;
   failed-expect)
-    printf 'frames 2\nexpect-inactive Leveltext\n' >"$work/s.txt"
+    printf 'frames 2\nexpect-inactive LoadingBar\n' >"$work/s.txt"
     run --script "$work/s.txt"
     [ $rc -eq 1 ] || fail "exit $rc, want 1"
     grep -q "line 2" <<<"$err" && grep -q "is active" <<<"$err" || fail "unclear failure: $err" ;;

@@ -1,0 +1,60 @@
+#include "shell/LoadingScene.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/render/Widgets.h"
+#include "shell/Loading.h"
+#include "shell/SceneLoader.h"
+#include "shell/ScreenKit.h"
+
+namespace Vorlicket {
+
+using namespace engine;
+using namespace palette;
+
+namespace {
+
+// A ring of dots fading from ink to nothing; turning it reads as a spinner.
+void BuildSpinner(Engine& e, Object* parent) {
+    Object* spinner = UiObject(e, "Spinner", parent, {120, 120}, {0, 40, 0});
+    constexpr int kDots = 10;
+    for (int i = 0; i < kDots; ++i) {
+        float angle = 2 * std::numbers::pi_v<float> * float(i) / kDots;
+        float dotSize = 12 + 8 * float(i) / kDots;
+        Object* dot = UiObject(e, "Dot", spinner, {dotSize, dotSize},
+                               {48 * std::cos(angle), 48 * std::sin(angle), 0});
+        auto* image = dot->AddComponent<Image>();
+        image->color = Color{kInk.r, kInk.g, kInk.b, 0.15f + 0.85f * float(i) / kDots};
+        image->cornerRadius = dotSize / 2;
+        image->raycastTarget = false;
+    }
+    spinner->AddComponent<Loading>();
+}
+
+}  // namespace
+
+void BuildLoadingScene(Engine& e) {
+    Object* canvas = ScreenCanvas(e);
+    Object* screen = UiObject(e, "LoadingScreen", canvas, {540, 960}, {});
+    Label(e, UiObject(e, "Title", screen, {480, 90}, {0, 260, 0}), "Missing Line", 60, kInk);
+    Text* tagline = Label(e, UiObject(e, "Tagline", screen, {480, 50}, {0, 195, 0}),
+                          "Draw the missing part in one stroke", 24, kInk);
+    tagline->bold = false;
+    BuildSpinner(e, screen);
+
+    Object* barObject = UiObject(e, "LoadingBar", screen, {360, 26}, {0, -150, 0});
+    auto* bar = barObject->AddComponent<Slider>();
+    bar->interactable = false;
+    bar->handleColor.reset();
+    bar->backgroundColor = Color::Rgb(0xe8dfc8);
+    bar->fillColor = kGreen;
+    Text* caption = Label(e, UiObject(e, "LoadingText", screen, {360, 44}, {0, -200, 0}),
+                          "Loading\u2026", 26, kInk);
+    caption->bold = false;
+
+    auto* loader = e.CreateObject("SceneLoader")->AddComponent<SceneLoader>();
+    loader->loadingBar = bar;
+}
+
+}  // namespace Vorlicket

@@ -1,0 +1,135 @@
+#include "shell/MainScreen.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/render/Widgets.h"
+#include "shell/GameCtrMainScreen.h"
+#include "shell/LoadScene.h"
+#include "shell/LvlMainsceen.h"
+#include "shell/ScreenKit.h"
+#include "shell/SettingUI.h"
+
+namespace Vorlicket {
+
+using namespace engine;
+using namespace palette;
+
+namespace {
+
+// Shows the best level kept by LvlMainsceen, following it when it changes.
+class BestLevelLabel : public Behaviour<BestLevelLabel> {
+public:
+    Ref<Text> label;
+
+protected:
+    void Update() override {
+        LvlMainsceen* best = LvlMainsceen::ins.Get();
+        Text* text = label.Get();
+        if (!best || !text || best->lvMaxMainSceen == shown_) return;
+        shown_ = best->lvMaxMainSceen;
+        text->text = "BEST LEVEL " + std::to_string(shown_);
+    }
+
+private:
+    int shown_ = -1;
+};
+
+// The picture the game is about: a square with its top side missing, the side dashed in gold.
+void BuildEmblem(Engine& e, Object* parent) {
+    Object* emblem = UiObject(e, "Emblem", parent, {200, 200}, {0, 55, 0});
+    auto side = [&](Vec2 size, Vec3 at, Color color) {
+        auto* image = UiObject(e, "Side", emblem, size, at)->AddComponent<Image>();
+        image->color = color;
+        image->cornerRadius = std::min(size.x, size.y) / 2;
+        image->raycastTarget = false;
+    };
+    side({14, 200}, {-93, 0, 0}, kInk);
+    side({14, 200}, {93, 0, 0}, kInk);
+    side({200, 14}, {0, -93, 0}, kInk);
+    for (int i = 0; i < 5; ++i) side({26, 12}, {-80 + 40 * float(i), 93, 0}, kGold);
+}
+
+// A more-games icon: a neutral tile until cross-promotion gives it an app's icon.
+Image* MoreGamesIcon(Engine& e, const char* name, Object* parent, Vec3 at) {
+    Object* icon = UiObject(e, name, parent, {64, 64}, at);
+    auto* image = icon->AddComponent<Image>();
+    image->color = kGold;
+    image->cornerRadius = 16;
+    image->outline = kWhite;
+    image->outlineWidth = 3;
+    return image;
+}
+
+}  // namespace
+
+void BuildMainScreen(Engine& e, const std::string& soundDir) {
+    Object* canvas = ScreenCanvas(e);
+    KeepServices(e);
+    if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();
+    auto& switches = BuildSound(e, soundDir);
+
+    Object* flow = e.CreateObject("MainScreen");
+    auto* ctr = flow->AddComponent<GameCtrMainScreen>();
+    auto* loader = flow->AddComponent<LoadScene>();
+
+    Object* panel = UiObject(e, "MainPanel", canvas, {540, 960}, {});
+    Label(e, UiObject(e, "Title", panel, {480, 90}, {0, 290, 0}), "Missing Line", 60, kInk);
+    Text* tagline = Label(e, UiObject(e, "Tagline", panel, {480, 50}, {0, 225, 0}),
+                          "Draw the missing part in one stroke", 24, kInk);
+    tagline->bold = false;
+    BuildEmblem(e, panel);
+    Object* best = UiObject(e, "BestLevel", panel, {400, 50}, {0, -110, 0});
+    Text* bestText = Label(e, best, "BEST LEVEL 1", 28, kInk);
+    bestText->bold = false;
+    best->AddComponent<BestLevelLabel>()->label = bestText;
+
+    Object* play =
+        RoundButton(e, "BtnPlay", panel, {300, 110}, {0, -210, 0}, {0.5f, 0.5f}, kGreen, "PLAY");
+    Object* setting =
+        RoundButton(e, "BtnSetting", panel, {84, 84}, {70, -70, 0}, {0, 1}, kGrey, "\u2699");
+    Object* more =
+        RoundButton(e, "BtnMoreGames", panel, {300, 96}, {0, -345, 0}, {0.5f, 0.5f}, kBlue, "");
+    Object* moreLabel = more->Find("Label");
+    moreLabel->size = {210, 96};
+    moreLabel->localPosition = {32, 0, 0};
+    auto* moreText = moreLabel->GetComponent<Text>();
+    moreText->text = "MORE GAMES";
+    moreText->fontSize = 24;
+    moreText->wrap = false;
+    ctr->imgMoregames = MoreGamesIcon(e, "IconMoreGames", more, {-105, 0, 0});
+
+    Object* settingsPanel = BuildSettingsPanel(e, canvas, switches);
+    Object* moreCaption = UiObject(e, "Caption", settingsPanel, {220, 70}, {-110, -150, 0});
+    Label(e, moreCaption, "More games", 32, kInk)->bold = false;
+    Object* moreInSettings =
+        UiObject(e, "BtnMoreGamesSetting", settingsPanel, {64, 64}, {120, -150, 0});
+    moreInSettings->AddComponent<Button>();
+    ctr->imgMoregameSetting = MoreGamesIcon(e, "IconMoreGamesSetting", moreInSettings, {});
+
+    // The panel starts hidden, so its SettingUI wakes only when first shown: reach it directly.
+    Ref<SettingUI> settingUi(settingsPanel->GetComponent<SettingUI>());
+    Ref<GameCtrMainScreen> controls(ctr);
+    auto onClick = [](Object* button, std::function<void()> action) {
+        button->GetComponent<Button>()->onClick.AddListener(std::move(action));
+    };
+    onClick(play, [controls, flowRef = Ref<LoadScene>(loader)] {
+        if (auto* c = controls.Get()) c->Btn_Play();
+        if (auto* l = flowRef.Get()) l->LoadPlayScene();
+    });
+    onClick(setting, [controls, settingUi] {
+        if (auto* s = settingUi.Get()) s->Show(true);
+        if (auto* c = controls.Get()) c->nextSetting();
+    });
+    onClick(settingsPanel->Find("BtnBack"), [controls, settingUi] {
+        if (auto* s = settingUi.Get()) s->Show(false);
+        if (auto* c = controls.Get()) c->backSetting();
+    });
+    auto moreGames = [controls] {
+        if (auto* c = controls.Get()) c->_OnClickMoregames();
+    };
+    onClick(more, moreGames);
+    onClick(moreInSettings, moreGames);
+}
+
+}  // namespace Vorlicket

@@ -1,0 +1,13 @@
+#pragma once
+// The main screen (scene 1): the title, the player's best level, the play, settings and
+// more-games buttons, the settings panel and the screen's own sound rig.
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace Vorlicket {
+
+// soundDir: music1..5, click, win, clap1..3 (.ogg); the screen plays silent without it.
+void BuildMainScreen(engine::Engine& engine, const std::string& soundDir);
+
+}  // namespace Vorlicket
