@@ -4,15 +4,17 @@
 
 #include "shell/LoadingScene.h"
 #include "shell/MainScreen.h"
-#include "shell/PlayScene.h"
 
 namespace app {
 
 std::vector<engine::SceneBuilder> GameScenes(const std::string& contentDir,
                                              const BuildSettings& settings) {
     (void)settings;
-    auto play =
-        std::make_shared<Vorlicket::PlaySceneContent>(Vorlicket::LoadPlaySceneContent(contentDir));
+    return GameScenes(
+        std::make_shared<const Vorlicket::PlaySceneContent>(Vorlicket::LoadPlaySceneContent(contentDir)));
+}
+
+std::vector<engine::SceneBuilder> GameScenes(std::shared_ptr<const Vorlicket::PlaySceneContent> play) {
     auto buildMain = [soundDir = play->soundDir](engine::Engine& e) {
         Vorlicket::BuildMainScreen(e, soundDir);
     };

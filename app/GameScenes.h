@@ -1,14 +1,18 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/BuildSettings.h"
 #include "engine/core/Engine.h"
+#include "shell/PlayScene.h"
 
 namespace app {
 
 // The game's scene list: 0 loading, 1 main screen, 2 play.
 std::vector<engine::SceneBuilder> GameScenes(const std::string& contentDir,
                                              const BuildSettings& settings);
+// The same list over play content already read.
+std::vector<engine::SceneBuilder> GameScenes(std::shared_ptr<const Vorlicket::PlaySceneContent> play);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "shell/Popup.h"
 #include "net/LogManager.h"
 #include "services/Rv_Interface.h"
+#include "services/Rv_PushMoreGames.h"
 #include "shell/LevelSelectionUI.h"
 #include "shell/MainUI.h"
 #include "shell/SoundMng.h"
@@ -20,6 +21,15 @@ using engine::Ref;
 void GameUIMgr::Start() {
     GameMgr* mgr = GameMgr::Instance();
     if (MainUI* hud = MainUI::Ins.Get(); hud && mgr) hud->UpdateMaUI("LEVEL " + std::to_string(mgr->_level));
+    OnRandomMoregames();
+}
+
+void GameUIMgr::_OnClickMoregames() {
+    if (Rv_PushMoreGames* promo = Rv_PushMoreGames::current.Get()) promo->OnClickMoreGame();
+}
+
+void GameUIMgr::OnRandomMoregames() {
+    if (Rv_PushMoreGames* promo = Rv_PushMoreGames::current.Get()) promo->RandomIconMoregame(imgMoregameSetting.Get());
 }
 
 void GameUIMgr::Checkparticle() {

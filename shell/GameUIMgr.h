@@ -2,6 +2,7 @@
 // The handlers behind the HUD's and the level-selection panel's controls, and the celebration
 // effect.
 #include "engine/core/Engine.h"
+#include "engine/render/Image.h"
 #include "game/SingleInstance.h"
 
 namespace Vorlicket::GameCtr::GameUIManager {
@@ -13,6 +14,7 @@ public:
     engine::Ref<engine::Object> particle;     // template of the celebration effect
     engine::Ref<engine::Object> particlePos;  // the effect spawns at its world position
     engine::Ref<engine::Object> par;          // the live effect spawned last
+    engine::Ref<engine::Image> imgMoregameSetting;  // shows a promoted app's icon
 
     // Spawns the celebration effect after a solve; it destroys itself 5 s later.
     void Checkparticle();
@@ -38,6 +40,9 @@ public:
     // The level-selection panel's settings button (the second form plays no click).
     void nextSetting();
     void Btn_nextsetting();
+    // The HUD's more-games button, and filling its icon (on the first frame).
+    void _OnClickMoregames();
+    void OnRandomMoregames();
 
 private:
     void Click();
@@ -47,7 +52,7 @@ protected:
     void Awake() override {
         RegisterFirst(Ins, *this);
     }
-    // Shows the current level number on the level label.
+    // Shows the current level number on the level label and fills the more-games icon.
     void Start() override;
 };
 

@@ -266,6 +266,8 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     selectionUi->_DrawLineCtr = drawer;
     hud->Levelselection = selection;
     Object* popup = UiObject(e, "Poppup", canvas, {540, 960}, {});
+    auto* dim = popup->AddComponent<Image>();  // dims the level behind and keeps presses off it
+    dim->color = Color{kInk.r, kInk.g, kInk.b, 0.45f};
     auto* popupUi = popup->AddComponent<Popup>();
     Object* body = UiObject(e, "PopupBody", popup, {440, 340}, {});
     body->localScale = {0.5f, 0.5f, 0.5f};
@@ -330,6 +332,18 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
             grid->UpdateLvSelection("Now playing: LEVEL " + std::to_string(levels->_level));
             ShowCellOf(*grid, levels->_level);
         });
+    Object* moreGames = RoundButton(e, "BtnMoreGames", panel, {84, 84}, {-70, -170, 0}, {1, 1}, kBlue, "");
+    Object* moreIcon = UiObject(e, "IconMoreGames", moreGames, {48, 48}, {});
+    auto* icon = moreIcon->AddComponent<Image>();
+    icon->color = kGold;  // a neutral tile until a promoted app's icon is shown
+    icon->cornerRadius = 12;
+    icon->outline = kWhite;
+    icon->outlineWidth = 3;
+    icon->raycastTarget = false;
+    handlers->imgMoregameSetting = icon;
+    moreGames->GetComponent<Button>()->onClick.AddListener([ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
+        if (auto* h = ui.Get()) h->_OnClickMoregames();
+    });
     selection->Find("BtnBackLevelSelection")->GetComponent<Button>()->onClick.AddListener(
         [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
             if (auto* h = ui.Get()) h->Btn_BackLevelSlt();

@@ -1,4 +1,5 @@
-// The bot: a fresh install plays every level number, first to last, through the play scene. Each
+// The bot: a fresh install, launched through the loading scene and the main screen's play
+// button, plays every level number, first to last, through the play scene. Each
 // level's solving stroke is drawn frame by frame through the pointer, the next-level button is
 // clicked on screen, and the run ends at the end-of-levels popup with the progress keys stored.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameScenes.h"
 #include "engine/app/Game.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/log/Log.h"
@@ -39,15 +41,23 @@ void IdleFrame(Game& game) {
     game.Frame(Game::kHeadlessFrame);
 }
 
-// The game as a fresh install opens it, showing its first level: the bot's one tie to how the
-// game is entered.
+// Runs frames until `ready` holds, at most `limit` of them; false when it never did.
+template <class Ready>
+bool FramesUntil(Game& game, int limit, Ready ready) {
+    for (int i = 0; i < limit && !ready(); ++i) IdleFrame(game);
+    return ready();
+}
+
+// The game as a fresh install opens it: launched on the loading scene, on to the main screen,
+// and its play button pressed. Returns nullptr when a screen did not come; the bot's one tie to
+// how the game is entered.
 std::unique_ptr<Game> OpenFirstLevel(const std::shared_ptr<const PlaySceneContent>& content) {
-    auto game =
-        std::make_unique<Game>(engine::Platform::CreateForTests(),
-                               std::vector<engine::SceneBuilder>{[content](engine::Engine& e) {
-                                   Vorlicket::BuildPlayScene(e, *content);
-                               }});
+    auto game = std::make_unique<Game>(engine::Platform::CreateForTests(), app::GameScenes(content));
     game->Boot(0);
+    engine::Engine& e = game->engine();
+    if (!FramesUntil(*game, 600, [&] { return e.activeScene() == 1 && e.Find("BtnPlay"); })) return nullptr;
+    if (!engine::ClickControl(*game, *e.Find("BtnPlay"))) return nullptr;
+    if (!FramesUntil(*game, 10, [&] { return e.activeScene() == 2 && MainUI::Ins; })) return nullptr;
     IdleFrame(*game);
     return game;
 }
@@ -155,6 +165,7 @@ TEST(Bot, PlaysEveryLevelInOrderToTheEndOfLevelsPopup) {
     engine::log::LogCapture log;
     auto started = std::chrono::steady_clock::now();
     auto game = OpenFirstLevel(content);
+    ASSERT_NE(game, nullptr) << "the game did not get from launch to the play scene";
     Bot bot(*game);
     for (int level = 1; level <= last; ++level) {
         auto solution = leveltool::SolutionForLevel(content->catalogue, *content->templates, level);

@@ -254,6 +254,11 @@ TEST(SceneFlow, MoreGamesOpensTheAppPickedLastAndNothingBeforeOne) {
     g.Click("BtnSetting");
     g.Click("BtnMoreGamesSetting");
     EXPECT_EQ(g.device().openedUrls, (std::vector<std::string>{url, url}));
+    g.Click("BtnBack");
+    g.Click("BtnPlay");
+    g.Frames(2);
+    g.Click("BtnMoreGames");  // the HUD's, in play
+    EXPECT_EQ(g.device().openedUrls, (std::vector<std::string>{url, url, url}));
 }
 
 TEST(SceneFlow, TheSpinnerTurnsAFrameAtATimeAndStartsOverAt360) {
