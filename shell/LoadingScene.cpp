@@ -37,10 +37,7 @@ void BuildSpinner(Engine& e, Object* parent) {
 void BuildLoadingScene(Engine& e) {
     Object* canvas = ScreenCanvas(e);
     Object* screen = UiObject(e, "LoadingScreen", canvas, {540, 960}, {});
-    Label(e, UiObject(e, "Title", screen, {480, 90}, {0, 260, 0}), "Missing Line", 60, kInk);
-    Text* tagline = Label(e, UiObject(e, "Tagline", screen, {480, 50}, {0, 195, 0}),
-                          "Draw the missing part in one stroke", 24, kInk);
-    tagline->bold = false;
+    TitleBlock(e, screen, 260);
     BuildSpinner(e, screen);
 
     Object* barObject = UiObject(e, "LoadingBar", screen, {360, 26}, {0, -150, 0});

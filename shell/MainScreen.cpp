@@ -74,10 +74,7 @@ void BuildMainScreen(Engine& e, const std::string& soundDir) {
     auto* loader = flow->AddComponent<LoadScene>();
 
     Object* panel = UiObject(e, "MainPanel", canvas, {540, 960}, {});
-    Label(e, UiObject(e, "Title", panel, {480, 90}, {0, 290, 0}), "Missing Line", 60, kInk);
-    Text* tagline = Label(e, UiObject(e, "Tagline", panel, {480, 50}, {0, 225, 0}),
-                          "Draw the missing part in one stroke", 24, kInk);
-    tagline->bold = false;
+    TitleBlock(e, panel, 290);
     BuildEmblem(e, panel);
     Object* best = UiObject(e, "BestLevel", panel, {400, 50}, {0, -110, 0});
     Text* bestText = Label(e, best, "BEST LEVEL 1", 28, kInk);

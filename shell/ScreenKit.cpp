@@ -69,6 +69,13 @@ Object* ScreenCanvas(Engine& e) {
     return canvas;
 }
 
+void TitleBlock(Engine& e, Object* parent, float y) {
+    Label(e, UiObject(e, "Title", parent, {480, 90}, {0, y, 0}), "Missing Line", 60, kInk);
+    Text* tagline = Label(e, UiObject(e, "Tagline", parent, {480, 50}, {0, y - 65, 0}),
+                          "Draw the missing part in one stroke", 24, kInk);
+    tagline->bold = false;
+}
+
 namespace {
 
 // One switch of the settings panel: its name, and a button showing ON or OFF. Returns the button.

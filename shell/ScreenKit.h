@@ -39,6 +39,9 @@ void KeepServices(engine::Engine& e);
 // A screen's camera ("MainCamera", the paper background) and its canvas ("Canvas").
 engine::Object* ScreenCanvas(engine::Engine& e);
 
+// The game's name and tagline, the name's centre `y` layout units above the parent's centre.
+void TitleBlock(engine::Engine& e, engine::Object* parent, float y);
+
 // The switches, the music cycle, the click, the win sound with its claps, and vibration, on an
 // object named "Sound". Without an audio system or a sound folder the game plays silent.
 GameCtr::SoundManager::SoundMng& BuildSound(engine::Engine& e, const std::string& soundDir);
