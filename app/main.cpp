@@ -44,12 +44,20 @@ int PrintPrefs(const std::string& dataDir) {
     return 0;
 }
 
+// "WxH" (each 100 to 10000 pixels) into width and height; false when it is not that.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> width >> x >> height) || x != 'x' || !in.eof()) return false;
+    return width >= 100 && width <= 10000 && height >= 100 && height <= 10000;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Missing Line: draw the missing part of each picture in one stroke."};
     bool headless = false, printPrefs = false;
-    std::string scriptPath, dataDir, configPath, screenshot;
+    std::string scriptPath, dataDir, configPath, screenshot, size;
     int frames = -1;
     std::optional<std::uint32_t> seed;
     cli.add_flag("--headless", headless, "Run without a window or audio device, 60 frames a second");
@@ -59,6 +67,11 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder for the saved progress (default: the user's data folder)");
     cli.add_option("--config", configPath, "A JSON file laid over the build settings");
     cli.add_option("--seed", seed, "Seed for the game's random numbers");
+    cli.add_option("--size", size, "Screen size in pixels, e.g. 1280x720 (default 540x960): the window's first size, or the headless screen")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            return ParseSize(v, w, h) ? std::string() : std::string("expected WxH, each 100 to 10000 pixels");
+        });
     cli.add_option("--screenshot", screenshot, "Write the last frame as a PNG file at exit");
     cli.add_flag("--print-prefs", printPrefs, "Print every saved key and value as one JSON object, then exit");
     try {
@@ -115,11 +128,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    int width = 540, height = 960;
+    if (!size.empty()) ParseSize(size, width, height);
     engine::Game game(engine::Platform::Create(options), app::GameScenes(contentDir, settings));
+    game.Resize(width, height);
     game.Boot(0);
 
     if (!headless) {
         engine::WindowOptions window;
+        window.width = width;
+        window.height = height;
         window.screenshotAtExit = screenshot;
         window.maxFrames = frames > 0 ? frames : 0;
         return engine::WindowDriver::Run(game, window);

@@ -239,6 +239,7 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     Object* canvas = e.CreateObject("Canvas");
     canvas->AddComponent<Canvas>()->sortingOrder = 10;
     canvas->AddComponent<CanvasScaler>();
+    FitToScreen(canvas);
     Object* panel = UiObject(e, "MainUI", canvas, {540, 960}, {});
     auto* hud = panel->AddComponent<MainUI>();
     hud->CheckMaxNextLv = settings.playableMaximum;

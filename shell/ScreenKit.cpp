@@ -9,6 +9,7 @@
 #include "services/Rv_Interface.h"
 #include "services/Rv_PushMoreGames.h"
 #include "shell/Bg_Sound.h"
+#include "shell/FixResolutionCanvas.h"
 #include "shell/Button_Sound.h"
 #include "shell/SettingUI.h"
 #include "shell/SoundMng.h"
@@ -66,7 +67,19 @@ Object* ScreenCanvas(Engine& e) {
     Object* canvas = e.CreateObject("Canvas");
     canvas->AddComponent<Canvas>()->sortingOrder = 10;
     canvas->AddComponent<CanvasScaler>();
+    FitToScreen(canvas);
     return canvas;
+}
+
+void FitToScreen(Object* canvas) {
+    auto* fit = canvas->AddComponent<FixResolutionCanvas>();
+    fit->factors = {
+        {"Tall phone", 0.45f, 0},
+        {"Phone 9:16", 0.5625f, 0},
+        {"Wider than 9:16", 0.5626f, 1},
+        {"Tablet 3:4", 0.75f, 1},
+        {"Landscape 16:9", 1.7778f, 1},
+    };
 }
 
 void TitleBlock(Engine& e, Object* parent, float y) {

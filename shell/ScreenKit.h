@@ -39,6 +39,11 @@ void KeepServices(engine::Engine& e);
 // A screen's camera ("MainCamera", the paper background) and its canvas ("Canvas").
 engine::Object* ScreenCanvas(engine::Engine& e);
 
+// Gives the canvas (with its UI scaler) the screen-shape table: screens as narrow as the 9:16
+// layout or narrower fit its width, wider ones (tablets, landscape windows) its height, so the
+// whole 540 x 960 layout always shows.
+void FitToScreen(engine::Object* canvas);
+
 // The game's name and tagline, the name's centre `y` layout units above the parent's centre.
 void TitleBlock(engine::Engine& e, engine::Object* parent, float y);
 

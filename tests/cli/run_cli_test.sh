@@ -25,6 +25,15 @@ case "$case_name" in
     run --headless --frames 5 --screenshot "$work/shot.png"
     [ $rc -eq 0 ] || fail "exit $rc: $err"
     is_png "$work/shot.png" || fail "no PNG written" ;;
+  size)
+    run --headless --frames 2 --size 1280x720 --screenshot "$work/wide.png"
+    [ $rc -eq 0 ] || fail "exit $rc: $err"
+    # A PNG's width and height are the big-endian words at bytes 16 and 20.
+    dims=$(od -An -tu1 -j16 -N8 "$work/wide.png" | tr -s ' ' | sed 's/^ //')
+    [ "$dims" = "0 0 5 0 0 0 2 208" ] || fail "picture is not 1280 x 720: $dims"
+    run --headless --size 12x5
+    [ $rc -eq 2 ] || fail "a size under 100 pixels: exit $rc, want 2"
+    grep -q "WxH" <<<"$err" || fail "unclear error: $err" ;;
   unknown-option)
     run --headless --warp-speed
     [ $rc -eq 2 ] || fail "exit $rc, want 2"
