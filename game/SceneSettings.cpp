@@ -46,7 +46,8 @@ SceneSettings LoadSceneSettings(const std::string& contentDir) {
     std::string file = contentDir + "/settings.json";
     auto j = ReadJson(file);
     if (!j) return s;
-    Read<int>(*j, file, "playableMaximum", s.playableMaximum, [](int v) { return v >= 1; });
+    // No higher than the catalogue maps: every playable level has a picture and a grid cell.
+    Read<int>(*j, file, "playableMaximum", s.playableMaximum, [](int v) { return v >= 1 && v <= kLastMappedLevel; });
     Read<int>(*j, file, "startLayer", s.startLayer, [](int v) { return v >= 0 && v < 32 && v != 8 && v != 10; });
     Read<float>(*j, file, "penOffset", s.penOffset, [](float v) { return v >= 0 && v < 2; });
     Read<float>(*j, file, "winStarDuration", s.winStarDuration, [](float v) { return v > 0; });

@@ -5,10 +5,12 @@
 #include "game/LevelDef.h"
 #include "game/LevelTemplates.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include "services/Rv_Interface.h"
+#include "tests/support/TempDir.h"
 
 using namespace playtest;
 
@@ -156,4 +158,18 @@ TEST(ShippedLevels, EveryListedTemplateLoadsAndTheFallbackIsSolvable) {
     h.Frames(1);
     h.Stroke(def->solution);
     EXPECT_EQ(h.mgr()._level, 2);
+}
+
+TEST(SceneSettingsFile, AHighestPlayableLevelOutsideTheCatalogueFallsBackWithALogLine) {
+    struct Case {
+        const char* value;
+        int expected;
+    } cases[] = {{"900", 900}, {"1400", 1400}, {"0", 1400}, {"1401", 1400}, {"1000000", 1400}, {"\"many\"", 1400}};
+    for (const auto& c : cases) {
+        testsupport::TempDir dir;
+        std::ofstream(dir / "settings.json") << "{ \"playableMaximum\": " << c.value << " }";
+        engine::log::LogCapture log;
+        EXPECT_EQ(Vorlicket::LoadSceneSettings(dir.path()).playableMaximum, c.expected) << c.value;
+        EXPECT_EQ(log.Contains(spdlog::level::err, "playableMaximum"), c.expected != std::atoi(c.value)) << c.value;
+    }
 }
