@@ -1,0 +1,124 @@
+#include "shell/LevelGrid.h"
+
+#include <string>
+
+#include "engine/render/Widgets.h"
+#include "game/GameData.h"
+#include "shell/GameUIMgr.h"
+#include "shell/LevelSelectionUI.h"
+#include "shell/ScreenKit.h"
+
+namespace Vorlicket {
+
+using namespace engine;
+using namespace palette;
+
+namespace {
+
+constexpr int kGridColumns = 4;
+constexpr float kCellPitch = 120, kCellMargin = 8, kCellSize = 104;
+
+// One cell of the level grid: its level group (a caption and the level button, the tile that
+// catches the press), its unlocked face (the number over the tile) and its locked face (the grey
+// "Coming Soon" tile of the last cell). The numbers are written by GameData::CLevelSelection.
+Object* BuildLevelCell(Engine& e, Object* content, int n, Vec3 at, bool placeholder) {
+    const Vec2 size{kCellSize, kCellSize};
+    Object* cell = UiObject(e, ("Cell" + std::to_string(n)).c_str(), content, size, at, {0, 1});
+    cell->pivot = {0, 1};
+    Object* group = UiObject(e, "LevelGroup", cell, size, {});
+    Object* caption = UiObject(e, "Caption", group, size, {});
+    caption->AddComponent<Text>();
+    caption->SetActive(false);  // the faces show the number
+    Object* tile = UiObject(e, ("BtnLevel" + std::to_string(n)).c_str(), group, size, {});
+    auto* tileImage = tile->AddComponent<Image>();
+    static const Color kBands[] = {kBlue, kGreen, Color::Rgb(0xe4572e), Color::Rgb(0x8e6bbf), kGold};
+    tileImage->color = kBands[((n - 1) / 100) % 5];
+    tileImage->cornerRadius = 22;
+    tile->AddComponent<Button>();
+
+    auto face = [&](const char* name, bool shown) {
+        Object* o = UiObject(e, name, cell, size, {});
+        Object* label = UiObject(e, "Label", o, {size.x - 12, size.y - 12}, {});
+        auto* t = label->AddComponent<Text>();
+        t->bold = true;
+        t->shrinkToFit = true;  // four-digit numbers and "Coming Soon" get smaller, never split
+        o->SetActive(shown);
+        return o;
+    };
+    Object* unlocked = face("Unlocked", !placeholder);
+    auto* clear = unlocked->AddComponent<Image>();
+    clear->color = Color{1, 1, 1, 0};
+    clear->raycastTarget = false;  // the press goes through to the tile beneath
+    unlocked->AddComponent<Button>()->interactable = false;
+    Object* locked = face("Locked", placeholder);
+    auto* grey = locked->AddComponent<Image>();
+    grey->color = kGrey;
+    grey->cornerRadius = 22;
+    grey->raycastTarget = false;
+    return cell;
+}
+
+// The tile (the level button's image) of a level cell, or nullptr.
+Image* TileOf(const Object* cell) {
+    Object* group = cell ? cell->GetChild(0) : nullptr;
+    Object* button = group ? group->GetChild(1) : nullptr;
+    return button ? button->GetComponent<Image>() : nullptr;
+}
+
+}  // namespace
+
+void BuildLevelSelection(Engine& e, Object* panel) {
+    panel->AddComponent<Image>()->color = kPaper;
+    Label(e, UiObject(e, "LevelSelectionTitle", panel, {300, 70}, {0, -60, 0}, {0.5f, 1}), "Levels", 44, kInk);
+    Object* subtitle = UiObject(e, "LevelSelectionText", panel, {400, 40}, {0, -112, 0}, {0.5f, 1});
+    Text* playing = Label(e, subtitle, "", 24, kInk);
+    playing->bold = false;
+    panel->GetComponent<LevelSelectionUI>()->Leveltext = playing;
+    RoundButton(e, "BtnBackLevelSelection", panel, {84, 84}, {62, -62, 0}, {0, 1}, kBlue, "\u2190");
+    RoundButton(e, "BtnSettingLevelSelection", panel, {84, 84}, {-62, -62, 0}, {1, 1}, kGrey, "\u2699");
+    Object* view = UiObject(e, "LevelGrid", panel, {kGridColumns * kCellPitch, 790}, {0, -145, 0}, {0.5f, 1});
+    view->pivot = {0.5f, 1};
+    view->AddComponent<Image>()->color = Color{1, 1, 1, 0};  // catches the wheel and drags between cells
+    Object* content = UiObject(e, "LevelGridContent", view, {kGridColumns * kCellPitch, 0}, {}, {0.5f, 1});
+    content->pivot = {0.5f, 1};
+    view->AddComponent<ScrollRect>()->content = content;
+}
+
+void FillLevelGrid(Engine& e, LevelSelectionUI& panel, GameData::GameData& data, int cells) {
+    using GameCtr::GameUIManager::GameUIMgr;
+    if (!data.levels.empty()) return;
+    Object* content = panel.object().Find("LevelGrid/LevelGridContent");
+    if (!content) return;
+    int rows = (cells + kGridColumns - 1) / kGridColumns;
+    content->size.y = float(rows) * kCellPitch + kCellMargin;
+    for (int i = 0; i < cells; ++i) {
+        Vec3 at{kCellMargin + float(i % kGridColumns) * kCellPitch, -kCellMargin - float(i / kGridColumns) * kCellPitch, 0};
+        Object* cell = BuildLevelCell(e, content, i + 1, at, i + 1 == cells);
+        Button* tile = cell->children()[0]->children()[1]->GetComponent<Button>();
+        tile->onClick.AddListener([n = i + 1] {
+            if (auto* h = GameUIMgr::Ins.Get()) h->Btn_LevelSlt(n);
+        });
+        data.levels.emplace_back(cell);
+    }
+    data.CLevelSelection();
+}
+
+void ShowCellOf(LevelSelectionUI& panel, int level) {
+    Object* grid = panel.object().Find("LevelGrid");
+    auto* scroll = grid ? grid->GetComponent<ScrollRect>() : nullptr;
+    auto* data = GameData::GameData::Ins.Get();
+    if (!scroll || !data) return;
+    for (auto& cell : data->levels)
+        if (Image* tile = TileOf(cell.Get())) tile->outline.reset();
+    if (level < 1 || size_t(level) > data->levels.size()) return;
+    Object* cell = data->levels[size_t(level - 1)].Get();
+    if (!cell) return;
+    if (Image* tile = TileOf(cell)) {
+        tile->outline = kInk;
+        tile->outlineWidth = 6;
+    }
+    scroll->SetVerticalNormalizedPosition(1);
+    scroll->ScrollBy(-cell->localPosition.y - kCellMargin);  // the row's distance under the content's top
+}
+
+}  // namespace Vorlicket
