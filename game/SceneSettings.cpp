@@ -52,6 +52,7 @@ SceneSettings LoadSceneSettings(const std::string& contentDir) {
     Read<float>(*j, file, "penOffset", s.penOffset, [](float v) { return v >= 0 && v < 2; });
     Read<float>(*j, file, "winStarDuration", s.winStarDuration, [](float v) { return v > 0; });
     Read<int>(*j, file, "firstLevelLoad", s.firstLevelLoad, [](int v) { return v >= 1; });
+    Read<int>(*j, file, "tapCode", s.tapCode, [](int v) { return v >= 1 && v <= 50; });
     return s;
 }
 

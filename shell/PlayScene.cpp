@@ -14,6 +14,7 @@
 #include "game/PenPos.h"
 #include "shell/Confetti.h"
 #include "shell/GameUIMgr.h"
+#include "shell/HackPanel.h"
 #include "shell/LevelGrid.h"
 #include "shell/LevelSelectionUI.h"
 #include "shell/LvlMainsceen.h"
@@ -249,6 +250,7 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
             if (auto* h = handlers.Get()) h->Btn_NextLV();
         });
     BuildHand(e);
+    BuildHackPanel(e, canvas, settings.tapCode);
 }
 
 }  // namespace Vorlicket

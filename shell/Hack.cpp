@@ -1,0 +1,111 @@
+#include "shell/Hack.h"
+
+#include <charconv>
+
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/Store.h"
+#include "game/DrawLineCtr.h"
+#include "game/GameData.h"
+#include "game/GameMgr.h"
+#include "game/LevelCatalogue.h"
+#include "game/SingleInstance.h"
+#include "shell/GameUIMgr.h"
+#include "shell/MainUI.h"
+#include "shell/Popup.h"
+#include "shell/SoundMng.h"
+
+namespace Vorlicket {
+
+namespace {
+// The whole text as a decimal level number, or 0 when it is not one.
+int LevelNumberIn(const std::string& text) {
+    int n = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return error == std::errc() && end == text.data() + text.size() ? n : 0;
+}
+
+void Show(engine::Ref<engine::Object>& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+}  // namespace
+
+void Hack::Awake() {
+    if (RegisterFirst(instance, *this)) engine().DontDestroyOnLoad(&object());
+}
+
+void Hack::Start() {
+    Show(hack, false);
+    Show(repoter, false);
+}
+
+void Hack::Update() {
+    const engine::Input& in = engine().input();
+    if (in.GetPointerDown()) {
+        engine::Camera* camera = engine::Camera::Main(engine());
+        engine::Collider* hit = camera ? engine().physics().OverlapPoint(
+                                             camera->ScreenToWorld(in.pointerPosition()).xy(), layer)
+                                       : nullptr;
+        if (!hit) return;  // a press on nothing: no count, and no release check this frame
+        const std::string& tag = hit->object().tag;
+        if (tag == "Hack") {
+            ishack = true;
+            index_hack += 1;
+        }
+        if (tag == "TurnHack" && tapCode.Opens(index_hack)) isTurnHack = true;
+    }
+    if (in.GetPointerUp()) checkHack();
+}
+
+void Hack::checkHack() {
+    if (ishack && tapCode.Opens(index_hack)) {
+        if (isTurnHack) {
+            Show(hack, true);
+            isTurnHack = false;
+        }
+    } else if (index_hack >= tapCode.Reset()) {
+        ishack = false;
+        index_hack = 0;
+        Show(hack, false);
+        Show(repoter, false);
+        isTurnHack = true;
+    }
+}
+
+void Hack::Checkrepoter() { Show(repoter, true); }
+
+void Hack::CheckHackLock() {
+    int n = inputtext ? LevelNumberIn(inputtext->text) : 0;
+    if (n < 1 || n > kLastMappedLevel) return;
+    MainUI* hud = MainUI::Ins.Get();
+    GameMgr* mgr = GameMgr::Instance();
+    auto* data = GameData::GameData::Ins.Get();
+    if (!hud || !mgr || !data) return;  // not in the play scene
+    Show(HandHint, false);
+    if (auto* ui = GameCtr::GameUIManager::GameUIMgr::Ins.Get()) ui->DestroyPar();
+    if (auto* win = GameCtr::SoundManager::Sound_Win::SoundWin.Get()) {
+        win->MuteSoundWinTrue();
+        win->randomClipClap();
+    }
+    engine::log::Info("level : {}", n);
+    hud->UpdateMaUI("LEVEL " + std::to_string(n));
+    mgr->GenerateObject(n);
+    mgr->_level = n;
+    if (auto* drawer = hud->_DrawLineCtr.Get()) {
+        drawer->_levelComplete = false;
+        drawer->LineCount = 0;
+    }
+    if (hud->WinStar) hud->WinStar->SetActive(false);
+    if (hud->sugg) hud->sugg->SetActive(true);
+    if (hud->NextLv) hud->NextLv->SetActive(false);
+    data->LevelLoad = n;
+    engine().store().SetInt("curReachedlevel", n);
+    data->CheckLoadLevel();
+    data->checkLockLevel();
+    if (hud->Poppup) hud->Poppup->SetActive(false);
+    if (Popup* popup = Popup::ins.Get()) popup->isPopup = false;
+}
+
+}  // namespace Vorlicket
