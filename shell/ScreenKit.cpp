@@ -136,6 +136,7 @@ Object* BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManager::Sou
     wire(music, &SoundMng::OnButtonPressMusic);
     wire(sound, &SoundMng::OnButtonPressSound);
     wire(vibrate, &SoundMng::OnButtonPressVibrate);
+    s.ShowIcons();  // a rig kept from an earlier scene shows its switches on this panel at once
     RoundButton(e, "BtnBack", panel, {240, 84}, {0, -250, 0}, {0.5f, 0.5f}, kBlue, "BACK");
     panel->SetActive(false);
     return panel;
@@ -144,7 +145,11 @@ Object* BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManager::Sou
 // The switches, the music cycle, the click, the win sound with its claps, and vibration.
 GameCtr::SoundManager::SoundMng& BuildSound(Engine& e, const std::string& soundDir) {
     using namespace GameCtr::SoundManager;
+    // One rig for the whole run: the music goes on across scenes and a click that switches the
+    // scene is heard to its end.
+    if (SoundMng* kept = SoundMng::Soundmng.Get()) return *kept;
     Object* sound = e.CreateObject("Sound");
+    e.DontDestroyOnLoad(sound);
     std::error_code ec;
     bool haveSounds = e.services.audio && std::filesystem::is_directory(soundDir, ec);
     if (!haveSounds) engine::log::Warning("No sounds in '{}': the game plays silent", soundDir);

@@ -48,7 +48,8 @@ void FitToScreen(engine::Object* canvas);
 void TitleBlock(engine::Engine& e, engine::Object* parent, float y);
 
 // The switches, the music cycle, the click, the win sound with its claps, and vibration, on an
-// object named "Sound". Without an audio system or a sound folder the game plays silent.
+// object named "Sound" kept across scenes; a later scene gets the rig already made. Without an
+// audio system or a sound folder the game plays silent.
 GameCtr::SoundManager::SoundMng& BuildSound(engine::Engine& e, const std::string& soundDir);
 
 // The settings panel ("Setting", hidden, carrying SettingUI): music, sounds and vibration

@@ -23,6 +23,8 @@ public:
     void OnButtonPressMusic();
     void OnButtonPressSound();
     void OnButtonPressVibrate();
+    // Shows each switch's ON or OFF icon as the switches stand (after new icons were given).
+    void ShowIcons();
 
 protected:
     void Awake() override;
@@ -31,7 +33,6 @@ protected:
 private:
     bool LoadSwitch(const char* key);  // writes 0 first when the key is missing
     void Save(const char* key, bool off);
-    void ShowIcons();
     void Click();
 };
 

@@ -15,6 +15,7 @@
 #include "engine/store/Store.h"
 #include "services/Rv_PushMoreGames.h"
 #include "shell/Bg_Sound.h"
+#include "shell/SoundMng.h"
 #include "shell/Button_Sound.h"
 #include "shell/Loading.h"
 #include "shell/LoadingScene.h"
@@ -216,15 +217,11 @@ TEST(SceneFlow, TheMainScreensButtonsClickOnlyWhileSoundEffectsAreOn) {
         EXPECT_EQ(clickOf("BtnBack"), c.clicks) << "back";
         EXPECT_FALSE(g.Find("Setting")->activeSelf());
 
-        // The play button's click is heard on its own frame: the scene switches at that frame's
-        // end.
-        bool playClicked = false;
-        g.Find("BtnPlay")->GetComponent<engine::Button>()->onClick.AddListener(
-            [&] { playClicked = click && click->isPlaying(); });
+        // The play button's click goes on sounding in the play scene: the sounds are kept.
         g.Frames(60);
         g.Click("BtnPlay");
-        EXPECT_EQ(playClicked, c.clicks) << "play";
         EXPECT_EQ(g.engine().activeScene(), 2);
+        EXPECT_EQ(click && click->isPlaying(), c.clicks) << "play";
     }
 }
 
@@ -241,6 +238,36 @@ TEST(SceneFlow, TheMainScreensSwitchesWorkThere) {
     g.Click("BtnMusic");
     EXPECT_EQ(g.store().GetInt("muted"), 1);
     EXPECT_FALSE(music._audio[0]->isPlaying());
+}
+
+TEST(SceneFlow, TheMusicGoesOnIntoPlayAndThePlaySettingsShowTheSwitches) {
+    using Vorlicket::GameCtr::SoundManager::Bg_Sound;
+    using Vorlicket::GameCtr::SoundManager::SoundMng;
+    FlowGame g(1);
+    g.Frames(120);
+    Bg_Sound* music = Bg_Sound::BG_sound.Get();
+    ASSERT_NE(music, nullptr);
+    engine::Ref<engine::AudioSource> track(music->_audio[0].Get());
+    ASSERT_TRUE(track->isPlaying());
+    float before = track->time();
+    g.Click("BtnPlay");
+    g.Frames(2);
+    EXPECT_EQ(Bg_Sound::BG_sound.Get(), music) << "one music player for the run";
+    ASSERT_TRUE(track);
+    EXPECT_TRUE(track->isPlaying());
+    EXPECT_GT(track->time(), before) << "the track goes on, it does not start over";
+    EXPECT_EQ(g.engine().FindObjectsOfType<SoundMng>().size(), 1u);
+
+    g.Click("BtnSetting");
+    engine::Object* panel = g.Find("Setting");
+    ASSERT_NE(panel, nullptr);
+    auto enabled = [&](const char* path) { return panel->Find(path)->GetComponent<engine::Image>()->enabled(); };
+    EXPECT_TRUE(enabled("BtnMusic/On"));
+    EXPECT_FALSE(enabled("BtnMusic/Off"));
+    g.Click("BtnMusic");
+    EXPECT_FALSE(enabled("BtnMusic/On")) << "the play panel's own icons follow the switch";
+    EXPECT_TRUE(enabled("BtnMusic/Off"));
+    EXPECT_FALSE(track->isPlaying());
 }
 
 TEST(SceneFlow, MoreGamesOpensTheAppPickedLastAndNothingBeforeOne) {
