@@ -1,5 +1,5 @@
-// Cost of the play scene: entering it with the shipped content, opening the level grid for the
-// first time (its cells are made then), and a drawn frame with the grid open.
+// Cost of the play scene: entering it with the shipped content, a drawn frame of level 1, opening
+// the level grid for the first time (its cells are made then), and a drawn frame with it open.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -49,6 +49,15 @@ void BM_LevelGridFirstOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelGridFirstOpen)->Unit(benchmark::kMillisecond);
+
+void BM_DrawnPlayFrame(benchmark::State& state) {
+    auto game = StartPlay(Content());
+    for (auto _ : state) {
+        game->Frame(engine::Game::kHeadlessFrame);
+        game->Render();
+    }
+}
+BENCHMARK(BM_DrawnPlayFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DrawnFrameWithGridOpen(benchmark::State& state) {
     auto game = StartPlay(Content());

@@ -81,7 +81,9 @@ void BuildLevelSelection(Engine& e, Object* panel) {
     view->AddComponent<Image>()->color = Color{1, 1, 1, 0};  // catches the wheel and drags between cells
     Object* content = UiObject(e, "LevelGridContent", view, {kGridColumns * kCellPitch, 0}, {}, {0.5f, 1});
     content->pivot = {0.5f, 1};
-    view->AddComponent<ScrollRect>()->content = content;
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->cullContentChildren = true;  // 1401 cells, a few dozen in view
 }
 
 void FillLevelGrid(Engine& e, LevelSelectionUI& panel, GameData::GameData& data, int cells) {

@@ -1,10 +1,24 @@
 #include "engine/input/Camera.h"
 
+#include <vector>
+
 namespace engine {
 
+namespace {
+// Every live camera of every engine, in the order they became live (main thread only).
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() { LiveCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(LiveCameras(), this); }
+
 Camera* Camera::Main(const Engine& engine) {
-    for (Object* o : engine.FindObjectsWithTag("MainCamera"))
-        if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
+    for (Camera* c : LiveCameras())
+        if (&c->engine() == &engine && c->object().tag == "MainCamera") return c;
     return nullptr;
 }
 

@@ -10,7 +10,8 @@ public:
     float orthographicSize = 5;  // half the view's height, world units
     Color background = Color::Rgb(0xffffff);
 
-    // The first active camera tagged "MainCamera", or nullptr.
+    // The live camera tagged "MainCamera" that became live first, or nullptr. Looks through
+    // the live cameras only, not the scene, so it costs nothing however large the scene.
     static Camera* Main(const Engine& engine);
 
     int pixelWidth() const { return engine().screenWidth; }
@@ -20,6 +21,10 @@ public:
     Vec2 WorldToScreen(Vec2 world) const;
     // The world rectangle that the view shows.
     Rect ViewRect() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

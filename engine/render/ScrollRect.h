@@ -10,6 +10,10 @@ class ScrollRect : public Behaviour<ScrollRect> {
 public:
     Ref<Object> content;
     float scrollSensitivity = 40;  // layout units per wheel step
+    // For long lists and grids: the content's children (each holding its own descendants inside
+    // its rectangle) are neither drawn nor hit-tested, subtree and all, while their rectangle
+    // lies outside the viewport.
+    bool cullContentChildren = false;
 
     // Moves the content up by dy units of this object's space (positive reveals what lies
     // below), within its extent; returns the distance actually moved.

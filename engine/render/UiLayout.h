@@ -39,6 +39,13 @@ inline bool ClipsChildren(const Object& o) {
     return s && s->IsActiveAndEnabled();
 }
 
+// True when o is the content of a live scroll view that culls the content's children.
+inline bool CullsChildren(const Object& o) {
+    const Object* view = o.parent();
+    auto* s = view ? view->GetComponent<ScrollRect>() : nullptr;
+    return s && s->cullContentChildren && s->content.Get() == &o && s->IsActiveAndEnabled();
+}
+
 template <class Enter>
 void WalkNode(UiNode& node, Enter& enter) {
     if (!enter(node)) return;
@@ -46,9 +53,14 @@ void WalkNode(UiNode& node, Enter& enter) {
     if (ClipsChildren(*node.object))
         childClip = draw::Intersect(
             childClip, draw::TransformedBounds(node.toPixels, node.object->LocalRect()));
+    bool cull = CullsChildren(*node.object);
     for (const auto& child : node.object->children()) {
         if (!child->activeSelf() || child->IsDestroyed() || child->GetComponent<Canvas>()) continue;
         UiNode c{child.get(), node.toPixels * child->LocalMatrix(), childClip};
+        if (cull) {
+            Rect seen = draw::Intersect(draw::TransformedBounds(c.toPixels, child->LocalRect()), childClip);
+            if (seen.w <= 0 || seen.h <= 0) continue;
+        }
         WalkNode(c, enter);
     }
 }
