@@ -1,5 +1,7 @@
 #include "RenderScene.h"
 
+#include "engine/render/UiLayout.h"
+
 using namespace rendertest;
 
 namespace {
@@ -218,6 +220,37 @@ TEST(UiScrollViews, ScrollByWheelAndDragWithinTheContentAndClipIt) {
     EXPECT_EQ(clicks, 0);
     EXPECT_NEAR(content->localPosition.y, 255, 1e-3f);
     s.Click({270, 400});  // the item is now at 375..425
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(UiScrollViews, ACullingViewSkipsTheRowsOutOfViewWholeAndKeepsTheOnesInView) {
+    UiScene s;
+    Object* view = s.engine.CreateObject("View", s.canvas);
+    view->size = {200, 200};
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->cullContentChildren = true;
+    Object* content = s.engine.CreateObject("Content", view);
+    content->size = {200, 5000};
+    content->anchor = content->pivot = {0.5f, 1};
+    scroll->content = content;
+    for (int i = 0; i < 100; ++i) {  // rows of 50, each with a label inside it
+        Object* row = s.AddImage(content, kRed, {200, 50}, {0, -50.0f * float(i), 0}, {0.5f, 1}, {0.5f, 1});
+        row->name = "Row" + std::to_string(i);
+        s.engine.CreateObject("Label", row)->size = {200, 50};
+    }
+    s.Frame();
+    scroll->ScrollBy(1000);  // rows 20 to 23 in view
+    std::vector<std::string> walked;
+    engine::WalkCanvas(*s.canvas->GetComponent<Canvas>(), {540, 960}, [&](engine::UiNode& node) {
+        if (node.object->name.rfind("Row", 0) == 0) walked.push_back(node.object->name);
+        return true;
+    });
+    EXPECT_EQ(walked, (std::vector<std::string>{"Row20", "Row21", "Row22", "Row23"}));
+    s.Render();
+    EXPECT_TRUE(ColorNear(s.At(270, 400), kRed)) << "the rows in view are drawn";
+    int clicks = 0;
+    content->Find("Row21")->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    s.Click({270, 455});  // row 21 spans pixels 430..480
     EXPECT_EQ(clicks, 1);
 }
 
