@@ -101,6 +101,7 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->orthographicSize = 5;
     camera->background = kPaper;
+    cameraObject->AddComponent<KeepWorldWidth>()->halfHeight = camera->orthographicSize;
 
     KeepServices(e);
     if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();

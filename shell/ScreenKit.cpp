@@ -1,5 +1,6 @@
 #include "shell/ScreenKit.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/audio/AudioSource.h"
@@ -80,6 +81,13 @@ void FitToScreen(Object* canvas) {
         {"Tablet 3:4", 0.75f, 1},
         {"Landscape 16:9", 1.7778f, 1},
     };
+}
+
+void KeepWorldWidth::Fit() {
+    auto* camera = GetComponent<Camera>();
+    if (!camera || engine().screenWidth <= 0 || engine().screenHeight <= 0) return;
+    float aspect = float(engine().screenWidth) / float(engine().screenHeight);
+    camera->orthographicSize = std::max(halfHeight, minWidth / (2 * aspect));
 }
 
 void TitleBlock(Engine& e, Object* parent, float y) {

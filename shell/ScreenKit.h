@@ -44,6 +44,22 @@ engine::Object* ScreenCanvas(engine::Engine& e);
 // whole 540 x 960 layout always shows.
 void FitToScreen(engine::Object* canvas);
 
+// Keeps the camera's view at least `minWidth` world units wide: on screens narrower than the
+// camera's own height allows, it widens the view (raising the half-height above `halfHeight`),
+// so a level's picture and its target points are never cut off at the sides.
+class KeepWorldWidth : public engine::Behaviour<KeepWorldWidth> {
+public:
+    float halfHeight = 5;  // world units, the view's half-height on screens wide enough
+    float minWidth = 5.4f; // world units
+
+protected:
+    void Awake() override { Fit(); }
+    void Update() override { Fit(); }
+
+private:
+    void Fit();
+};
+
 // The game's name and tagline, the name's centre `y` layout units above the parent's centre.
 void TitleBlock(engine::Engine& e, engine::Object* parent, float y);
 

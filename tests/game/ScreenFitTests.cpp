@@ -88,3 +88,19 @@ TEST(ScreenFit, TheWholeHudShowsInALandscapeWindowAndATallPhone) {
         }
     }
 }
+
+TEST(ScreenFit, TheWorldViewWidensOnNarrowScreensOnly) {
+    struct Case {
+        int w, h;
+        float halfHeight;
+    } cases[] = {{540, 960, 5}, {1280, 720, 5}, {1080, 2400, 6}};
+    for (const auto& c : cases) {
+        playtest::PlayHarness game;
+        game.game->Resize(c.w, c.h);
+        game.Frames(1);
+        auto* camera = engine::Camera::Main(game.engine());
+        ASSERT_NE(camera, nullptr);
+        EXPECT_NEAR(camera->orthographicSize, c.halfHeight, 1e-4) << c.w << " x " << c.h;
+        EXPECT_GE(camera->ViewRect().w, 5.4f - 1e-4f) << "the widest pictures stay in view";
+    }
+}
