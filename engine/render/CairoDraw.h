@@ -2,10 +2,18 @@
 // Small Cairo helpers shared by the renderers and widgets of this layer.
 #include <cairo.h>
 
+#include <memory>
+
 #include "engine/core/Math.h"
 #include "engine/render/VectorPath.h"
 
 namespace engine::draw {
+
+// Owns one Cairo surface: it is destroyed with the handle, or when the handle is reset.
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using SurfaceHandle = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 inline cairo_matrix_t ToCairo(const Affine& m) {
     cairo_matrix_t c;

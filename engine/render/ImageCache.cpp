@@ -41,13 +41,8 @@ TintedImage& TintedImage::operator=(const TintedImage&) {
     return *this;
 }
 
-TintedImage::~TintedImage() {
-    DropTinted();
-}
-
 void TintedImage::DropTinted() {
-    if (tinted_) cairo_surface_destroy(tinted_);
-    tinted_ = nullptr;
+    tinted_.reset();
 }
 
 const CachedImage* TintedImage::Image(const std::string& path) {
@@ -64,18 +59,18 @@ cairo_surface_t* TintedImage::Surface(const std::string& path, Color tint) {
     if (!image) return nullptr;
     if (tint.r == 1 && tint.g == 1 && tint.b == 1) return image->surface;
     Color rgb{tint.r, tint.g, tint.b, 1};
-    if (tinted_ && tintedWith_ == rgb) return tinted_;
+    if (tinted_ && tintedWith_ == rgb) return tinted_.get();
 
     // Premultiplied channels scale by the tint just as the plain colour would.
     if (!tinted_)
-        tinted_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->width, image->height);
+        tinted_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->width, image->height));
     tintedWith_ = rgb;
     cairo_surface_flush(image->surface);
-    cairo_surface_flush(tinted_);
+    cairo_surface_flush(tinted_.get());
     const std::uint8_t* src = cairo_image_surface_get_data(image->surface);
-    std::uint8_t* dst = cairo_image_surface_get_data(tinted_);
+    std::uint8_t* dst = cairo_image_surface_get_data(tinted_.get());
     int srcStride = cairo_image_surface_get_stride(image->surface);
-    int dstStride = cairo_image_surface_get_stride(tinted_);
+    int dstStride = cairo_image_surface_get_stride(tinted_.get());
     auto scale = [](std::uint32_t v, float t) {
         return std::uint32_t(float(v) * Clamp01(t) + 0.5f);
     };
@@ -90,8 +85,8 @@ cairo_surface_t* TintedImage::Surface(const std::string& path, Color tint) {
             std::memcpy(d + 4 * x, &out, 4);
         }
     }
-    cairo_surface_mark_dirty(tinted_);
-    return tinted_;
+    cairo_surface_mark_dirty(tinted_.get());
+    return tinted_.get();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/render/CairoDraw.h"
 
 namespace engine {
 
@@ -40,7 +41,6 @@ public:
     TintedImage() = default;
     TintedImage(const TintedImage&) {}
     TintedImage& operator=(const TintedImage&);
-    ~TintedImage();
 
     // The image at path ("" for none), or nullptr when there is none or it cannot be read.
     const CachedImage* Image(const std::string& path);
@@ -52,7 +52,7 @@ private:
 
     std::string path_;
     const CachedImage* image_ = nullptr;
-    cairo_surface_t* tinted_ = nullptr;
+    draw::SurfaceHandle tinted_;
     Color tintedWith_{};
 };
 

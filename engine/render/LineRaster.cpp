@@ -31,20 +31,15 @@ LineRaster& LineRaster::operator=(const LineRaster&) {
     return *this;
 }
 
-LineRaster::~LineRaster() {
-    Release();
-}
-
 void LineRaster::Release() {
-    if (mask_) cairo_surface_destroy(mask_);
-    mask_ = nullptr;
+    mask_.reset();
     drawn_ = 0;
 }
 
 bool LineRaster::Matches(cairo_surface_t* target, const Affine& pointsToPixels,
                          const Affine& widthToPixels, float width) const {
-    return mask_ && cairo_image_surface_get_width(mask_) == cairo_image_surface_get_width(target) &&
-           cairo_image_surface_get_height(mask_) == cairo_image_surface_get_height(target) &&
+    return mask_ && cairo_image_surface_get_width(mask_.get()) == cairo_image_surface_get_width(target) &&
+           cairo_image_surface_get_height(mask_.get()) == cairo_image_surface_get_height(target) &&
            draw::SameAffine(pointsToPixels, pointsToPixels_) &&
            draw::SameAffine(widthToPixels, widthToPixels_) && width == width_;
 }
@@ -56,8 +51,8 @@ void LineRaster::Draw(cairo_t* cr, const std::vector<Vec3>& points, std::size_t 
     cairo_surface_t* target = cairo_get_target(cr);
     if (!Matches(target, pointsToPixels, widthToPixels, width)) {
         Release();
-        mask_ = cairo_image_surface_create(CAIRO_FORMAT_A8, cairo_image_surface_get_width(target),
-                                           cairo_image_surface_get_height(target));
+        mask_.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, cairo_image_surface_get_width(target),
+                                               cairo_image_surface_get_height(target)));
         pointsToPixels_ = pointsToPixels;
         widthToPixels_ = widthToPixels;
         width_ = width;
@@ -65,13 +60,13 @@ void LineRaster::Draw(cairo_t* cr, const std::vector<Vec3>& points, std::size_t 
     // Stroked pixels cannot be taken back: a change to a point already drawn redraws it all.
     if (changedFrom < drawn_ || points.size() < drawn_) drawn_ = 0;
     if (drawn_ == 0) {
-        cairo_t* clear = cairo_create(mask_);
+        cairo_t* clear = cairo_create(mask_.get());
         cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
         cairo_paint(clear);
         cairo_destroy(clear);
     }
     if (drawn_ < points.size()) {
-        cairo_t* m = cairo_create(mask_);
+        cairo_t* m = cairo_create(mask_.get());
         // New segments start at the last point already drawn.
         StrokeRuns(m, points, drawn_ == 0 ? 0 : drawn_ - 1, points.size() - 1, pointsToPixels,
                    widthToPixels, width);
@@ -81,7 +76,7 @@ void LineRaster::Draw(cairo_t* cr, const std::vector<Vec3>& points, std::size_t 
     cairo_save(cr);
     cairo_identity_matrix(cr);
     draw::SetSource(cr, color);
-    cairo_mask_surface(cr, mask_, 0, 0);
+    cairo_mask_surface(cr, mask_.get(), 0, 0);
     cairo_restore(cr);
 }
 

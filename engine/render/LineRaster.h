@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/CairoDraw.h"
 
 namespace engine {
 
@@ -16,7 +17,6 @@ public:
     // A copy starts empty: the kept pixels belong to one line.
     LineRaster(const LineRaster&) {}
     LineRaster& operator=(const LineRaster&);
-    ~LineRaster();
 
     // Strokes points (placed by pointsToPixels) with round caps and joins, width in the units of
     // widthToPixels, in colour. The pixels kept from the last call are reused when the points
@@ -30,7 +30,7 @@ private:
     bool Matches(cairo_surface_t* target, const Affine& pointsToPixels, const Affine& widthToPixels,
                  float width) const;
 
-    cairo_surface_t* mask_ = nullptr;  // A8, the size of the target
+    draw::SurfaceHandle mask_;  // A8, the size of the target
     Affine pointsToPixels_{};
     Affine widthToPixels_{};
     float width_ = 0;

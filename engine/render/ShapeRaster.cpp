@@ -20,13 +20,8 @@ ShapeRaster& ShapeRaster::operator=(const ShapeRaster&) {
     return *this;
 }
 
-ShapeRaster::~ShapeRaster() {
-    Release();
-}
-
 void ShapeRaster::Release() {
-    if (pixels_) cairo_surface_destroy(pixels_);
-    pixels_ = nullptr;
+    pixels_.reset();
     built_ = false;
 }
 
@@ -55,17 +50,17 @@ cairo_t* ShapeRaster::Begin(cairo_t* cr, Rect box) {
     width_ = int(std::ceil(onTarget.x + onTarget.w)) - x_;
     height_ = int(std::ceil(onTarget.y + onTarget.h)) - y_;
     if (onTarget.w <= 0 || onTarget.h <= 0) return nullptr;
-    pixels_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    pixels_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
     // Drawn at the target's coordinates, so the kept pixels match a direct draw exactly.
-    cairo_surface_set_device_offset(pixels_, -x_, -y_);
-    return cairo_create(pixels_);
+    cairo_surface_set_device_offset(pixels_.get(), -x_, -y_);
+    return cairo_create(pixels_.get());
 }
 
 void ShapeRaster::PaintKept(cairo_t* cr) const {
     if (!pixels_) return;
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, pixels_, 0, 0);
+    cairo_set_source_surface(cr, pixels_.get(), 0, 0);
     cairo_rectangle(cr, x_, y_, width_, height_);
     cairo_fill(cr);
     cairo_restore(cr);

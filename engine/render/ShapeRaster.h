@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/CairoDraw.h"
 #include "engine/render/VectorPath.h"
 
 namespace engine {
@@ -30,7 +31,6 @@ public:
     // A copy starts empty: the kept pixels belong to one shape.
     ShapeRaster(const ShapeRaster&) {}
     ShapeRaster& operator=(const ShapeRaster&);
-    ~ShapeRaster();
 
     // Draws the shape: paint(cairo_t*) draws it into the context it is given; bounds(cairo_t*)
     // returns the pixel box it covers. When look and commands match the last call the kept
@@ -66,7 +66,7 @@ private:
     Look look_;
     std::vector<PathCommand> commands_;
     bool built_ = false;  // the kept pixels were made (none when off the target)
-    cairo_surface_t* pixels_ = nullptr;
+    draw::SurfaceHandle pixels_;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;  // where pixels_ goes on the target
 };
 
