@@ -24,6 +24,12 @@ void GameData::CheckLoadLevel() { curReachedlevel = engine().store().GetInt("cur
 void GameData::checkLockLevel() { reachedlevel = engine().store().GetInt("reachedlevel", 1); }
 void GameData::LoadLevelMax() { SaveLlMax = engine().store().GetInt("SaveLlMax", 1); }
 
+void GameData::StoreLevelToOpen(int level) {
+    LevelLoad = level;
+    engine().store().SetInt("curReachedlevel", level);
+    CheckLoadLevel();
+}
+
 namespace {
 
 engine::Object* ChildAt(engine::Object* o, size_t i) {

@@ -21,6 +21,9 @@ public:
     void CheckLoadLevel();  // curReachedlevel <- "curReachedlevel", default LevelLoad
     void checkLockLevel();  // reachedlevel <- "reachedlevel", default 1
     void LoadLevelMax();    // SaveLlMax <- "SaveLlMax", default 1
+    // Makes `level` the level loaded and the one to open next time ("curReachedlevel"), and
+    // reads it back.
+    void StoreLevelToOpen(int level);
 
     // The grid: cell i stands for level i + 1. Each cell holds, in order, its level group (a
     // label, then the level button), its unlocked face (a button with a label) and its locked

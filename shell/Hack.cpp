@@ -6,7 +6,6 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/store/Store.h"
 #include "game/DrawLineCtr.h"
 #include "game/GameData.h"
 #include "game/GameMgr.h"
@@ -93,19 +92,10 @@ void Hack::CheckHackLock() {
     hud->UpdateMaUI("LEVEL " + std::to_string(n));
     mgr->GenerateObject(n);
     mgr->_level = n;
-    if (auto* drawer = hud->_DrawLineCtr.Get()) {
-        drawer->_levelComplete = false;
-        drawer->LineCount = 0;
-    }
-    if (hud->WinStar) hud->WinStar->SetActive(false);
-    if (hud->sugg) hud->sugg->SetActive(true);
-    if (hud->NextLv) hud->NextLv->SetActive(false);
-    data->LevelLoad = n;
-    engine().store().SetInt("curReachedlevel", n);
-    data->CheckLoadLevel();
+    hud->ShowFreshLevel();
+    data->StoreLevelToOpen(n);
     data->checkLockLevel();
-    if (hud->Poppup) hud->Poppup->SetActive(false);
-    if (Popup* popup = Popup::ins.Get()) popup->isPopup = false;
+    Popup::SetOpen(hud->Poppup.Get(), false);
 }
 
 }  // namespace Vorlicket

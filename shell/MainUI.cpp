@@ -42,8 +42,7 @@ void MainUI::NextLV() {
         if (ui) ui->isMoveWintar = false;
         if (DrawLine) DrawLine->SetActive(false);
         if (LineTemplate) LineTemplate->SetActive(false);
-        if (Poppup) Poppup->SetActive(true);
-        if (Popup* popup = Popup::ins.Get()) popup->isPopup = true;
+        Popup::SetOpen(Poppup.Get(), true);
         return;
     }
     if (winSound) winSound->randomClipClap();
@@ -52,6 +51,13 @@ void MainUI::NextLV() {
     engine::log::Info("level : {}", level);
     UpdateMaUI("LEVEL " + std::to_string(level));
     mgr->GenerateObject(level);
+    ShowFreshLevel();
+    data->StoreLevelToOpen(data->LevelLoad + 1);
+    data->checkLockLevel();
+    Popup::SetOpen(Poppup.Get(), false);
+}
+
+void MainUI::ShowFreshLevel() {
     if (auto* drawer = _DrawLineCtr.Get()) {
         drawer->_levelComplete = false;
         drawer->LineCount = 0;
@@ -59,13 +65,8 @@ void MainUI::NextLV() {
     if (WinStar) WinStar->SetActive(false);
     if (sugg) sugg->SetActive(true);
     if (NextLv) NextLv->SetActive(false);
-    data->LevelLoad += 1;
-    engine().store().SetInt("curReachedlevel", data->LevelLoad);
-    data->CheckLoadLevel();
-    data->checkLockLevel();
-    if (Poppup) Poppup->SetActive(false);
-    if (Popup* popup = Popup::ins.Get()) popup->isPopup = false;
 }
+
 
 // What leaving the level for the settings or for level selection share: the celebration and
 // the win sounds stopped, the timer stopped and zeroed, the stroke cleared, the drawing hidden.

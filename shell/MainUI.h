@@ -35,6 +35,9 @@ public:
     void SuggestPoint();
     // Loads the level after the one solved, or opens the end-of-levels popup past the last one.
     void NextLV();
+    // The HUD as a newly loaded level shows it: the stroke controller open again, the win star
+    // and the next-level button hidden, the hint button shown.
+    void ShowFreshLevel();
     // Leaves the level for the settings: timer stopped, stroke cleared, HUD and drawing hidden.
     void nextsetting();
     // Leaves the level for level selection: as for the settings, and the selection panel shown.

@@ -20,6 +20,11 @@ void Popup::Reset() {
     if (engine::Object* body = imagePopup.Get()) body->localScale = {0.5f, 0.5f, 0.5f};
 }
 
+void Popup::SetOpen(engine::Object* poppup, bool open) {
+    if (poppup) poppup->SetActive(open);
+    if (Popup* popup = ins.Get()) popup->isPopup = open;
+}
+
 void Popup::PopupreturnLvSelection() {
     Reset();
     for (auto* hidden : {DrawLine.Get(), LineTemplate.Get(), Setting.Get()})

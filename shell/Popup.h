@@ -17,6 +17,9 @@ public:
     void PopupreturnLvSelection();
     // Hides it with its body at half size (the HUD's reset).
     void Reset();
+    // Shows or hides the popup object `poppup` and starts or stops the growth, leaving the
+    // body's scale as it is.
+    static void SetOpen(engine::Object* poppup, bool open);
 
 protected:
     void Awake() override;
