@@ -66,11 +66,7 @@ void GameUIMgr::Hints() {
     TzNetWork::LogManager::LogAds(TzNetWork::AdsType::RewardedVideo, "rewardads_giftbox", saved);
 }
 
-void GameUIMgr::Click() {
-    using namespace SoundManager;
-    SoundMng* switches = SoundMng::Soundmng.Get();
-    if (Button_Sound* click = Button_Sound::btn_sound.Get()) click->PlaySoundbtn(switches && switches->isturnOff);
-}
+void GameUIMgr::Click() { SoundManager::SoundMng::PlayClick(); }
 
 void GameUIMgr::HidePen() {
     if (auto* pen = DrawLineController::PenPos::Ins.Get()) {

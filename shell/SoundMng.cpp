@@ -37,8 +37,9 @@ void SoundMng::ShowIcons() {
     show(VibrateOff, isVibrateOff), show(VibrateOfftxt, isVibrateOff);
 }
 
-void SoundMng::Click() {
-    if (Button_Sound* click = Button_Sound::btn_sound.Get()) click->PlaySoundbtn(isturnOff);
+void SoundMng::PlayClick() {
+    SoundMng* switches = Soundmng.Get();
+    if (Button_Sound* click = Button_Sound::btn_sound.Get()) click->PlaySoundbtn(switches && switches->isturnOff);
 }
 
 void SoundMng::OnButtonPressMusic() {
@@ -52,7 +53,7 @@ void SoundMng::OnButtonPressMusic() {
     }
     Save("muted", muted);
     ShowIcons();
-    Click();
+    PlayClick();
 }
 
 void SoundMng::OnButtonPressSound() {
@@ -71,14 +72,14 @@ void SoundMng::OnButtonPressSound() {
     }
     Save("isturnOff", isturnOff);
     ShowIcons();
-    Click();
+    PlayClick();
 }
 
 void SoundMng::OnButtonPressVibrate() {
     isVibrateOff = !isVibrateOff;
     Save("isVibrateOff", isVibrateOff);
     ShowIcons();
-    Click();
+    PlayClick();
 }
 
 }  // namespace Vorlicket::GameCtr::SoundManager

@@ -23,6 +23,8 @@ public:
     void OnButtonPressMusic();
     void OnButtonPressSound();
     void OnButtonPressVibrate();
+    // The buttons' click: plays it unless the live switches say sound effects are off.
+    static void PlayClick();
     // Shows each switch's ON or OFF icon as the switches stand (after new icons were given).
     void ShowIcons();
 
@@ -33,7 +35,6 @@ protected:
 private:
     bool LoadSwitch(const char* key);  // writes 0 first when the key is missing
     void Save(const char* key, bool off);
-    void Click();
 };
 
 }  // namespace Vorlicket::GameCtr::SoundManager
