@@ -5,7 +5,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Widgets.h"
 #include "game/GameMgr.h"
-#include "game/HandHints.h"
 #include "shell/Hack.h"
 #include "shell/ScreenKit.h"
 
@@ -49,7 +48,7 @@ void TapTarget(Engine& e, const char* name, const char* tag, Vec2 at, Vec2 size)
 
 }  // namespace
 
-void BuildHackPanel(Engine& e, Object* canvas, int tapCode) {
+void BuildHackPanel(Engine& e, Object* canvas, int tapCode, Object* handHint) {
     TapTarget(e, "HackTap", "Hack", {0, 4.27f}, {3.2f, 0.6f});
     TapTarget(e, "TurnHackTap", "TurnHack", {-2.55f, -4.75f}, {0.5f, 0.5f});  // the very bottom-left corner
 
@@ -83,7 +82,7 @@ void BuildHackPanel(Engine& e, Object* canvas, int tapCode) {
     hack->inputtext = field;
     hack->layer = 1u << kTapLayer;
     hack->tapCode.first = tapCode;
-    if (HandHints* hand = e.FindObjectOfType<HandHints>(true)) hack->HandHint = &hand->object();
+    hack->HandHint = handHint;
     Ref<Hack> self(hack);
     jump->GetComponent<Button>()->onClick.AddListener([self] {
         if (Hack* h = self.Get()) h->CheckHackLock();

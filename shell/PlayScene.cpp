@@ -66,7 +66,7 @@ Object* BuildPen(Engine& e, float offset) {
 }
 
 // The tutorial hand: a pointing fingertip that glides along the missing part.
-void BuildHand(Engine& e) {
+Object* BuildHand(Engine& e) {
     Object* hand = e.CreateObject("HandHints");
     hand->AddComponent<HandHints>();
     auto* finger = hand->AddComponent<ShapeRenderer>();
@@ -79,6 +79,7 @@ void BuildHand(Engine& e) {
     tip->path.AddCircle({0, 0}, 0.1f);
     tip->fill = Color::Rgb(0xe4572e, 0.8f);
     tip->sortingOrder = 66;
+    return hand;
 }
 
 }  // namespace
@@ -250,8 +251,8 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
         [handlers = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
             if (auto* h = handlers.Get()) h->Btn_NextLV();
         });
-    BuildHand(e);
-    BuildHackPanel(e, canvas, settings.tapCode);
+    Object* hand = BuildHand(e);
+    BuildHackPanel(e, canvas, settings.tapCode, hand);
 }
 
 }  // namespace Vorlicket
