@@ -45,6 +45,18 @@ bool ClickControl(Game& game, const Object& control) {
     return true;
 }
 
+bool WheelOverControl(Game& game, const Object& control, float steps) {
+    const UiSystem* ui = game.engine().services.ui;
+    auto px = ui ? ui->ScreenPointOf(control) : std::nullopt;
+    if (!px) return false;
+    Input& in = game.input();
+    in.BeginFrame();
+    in.PointerMove(*px);
+    in.Wheel(steps);
+    game.Frame(Game::kHeadlessFrame);
+    return true;
+}
+
 void HeadlessDriver::Frame() {
     game_.input().BeginFrame();
     game_.Frame(Game::kHeadlessFrame);
@@ -131,12 +143,8 @@ int HeadlessDriver::RunScript(const std::vector<ScriptCommand>& commands, std::o
             case Kind::Wheel: {
                 Object* o = FindObjectByName(e, c.name);
                 if (!o) return Fail(err, c, "no object named '" + c.name + "'");
-                auto px = e.services.ui ? e.services.ui->ScreenPointOf(*o) : std::nullopt;
-                if (!px) return Fail(err, c, "'" + c.name + "' is not on screen");
-                in.BeginFrame();
-                in.PointerMove(*px);
-                in.Wheel(float(c.count));
-                game_.Frame(Game::kHeadlessFrame);
+                if (!WheelOverControl(game_, *o, float(c.count)))
+                    return Fail(err, c, "'" + c.name + "' is not on screen");
                 break;
             }
             case Kind::Type:

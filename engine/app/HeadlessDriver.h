@@ -41,6 +41,9 @@ void PointerFrame(Game& game, PointerAction action, Vec2 world);
 // Presses and releases the pointer on the control's screen point (two frames); false, with no
 // frame run, when the control is not on screen.
 bool ClickControl(Game& game, const Object& control);
+// Moves the pointer over the control and turns the wheel `steps` steps (+ is up) in one frame;
+// false, with no frame run, when the control is not on screen.
+bool WheelOverControl(Game& game, const Object& control, float steps);
 
 // Any object of that name, active or not, in scene order; nullptr when there is none.
 Object* FindObjectByName(const Engine& engine, std::string_view name);
