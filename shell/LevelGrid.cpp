@@ -34,7 +34,9 @@ Object* BuildLevelCell(Engine& e, Object* content, int n, Vec3 at, bool placehol
     static const Color kBands[] = {kBlue, kGreen, Color::Rgb(0xe4572e), Color::Rgb(0x8e6bbf), kGold};
     tileImage->color = kBands[((n - 1) / 100) % 5];
     tileImage->cornerRadius = 22;
-    tile->AddComponent<Button>();
+    tile->AddComponent<Button>()->onClick.AddListener([n] {  // the cell's own number, wired
+        if (auto* h = GameCtr::GameUIManager::GameUIMgr::Ins.Get()) h->Btn_LevelSlt(n);
+    });
 
     auto face = [&](const char* name, bool shown) {
         Object* o = UiObject(e, name, cell, size, {});
@@ -87,7 +89,6 @@ void BuildLevelSelection(Engine& e, Object* panel) {
 }
 
 void FillLevelGrid(Engine& e, LevelSelectionUI& panel, GameData::GameData& data, int cells) {
-    using GameCtr::GameUIManager::GameUIMgr;
     if (!data.levels.empty()) return;
     Object* content = panel.object().Find("LevelGrid/LevelGridContent");
     if (!content) return;
@@ -96,10 +97,6 @@ void FillLevelGrid(Engine& e, LevelSelectionUI& panel, GameData::GameData& data,
     for (int i = 0; i < cells; ++i) {
         Vec3 at{kCellMargin + float(i % kGridColumns) * kCellPitch, -kCellMargin - float(i / kGridColumns) * kCellPitch, 0};
         Object* cell = BuildLevelCell(e, content, i + 1, at, i + 1 == cells);
-        Button* tile = cell->children()[0]->children()[1]->GetComponent<Button>();
-        tile->onClick.AddListener([n = i + 1] {
-            if (auto* h = GameUIMgr::Ins.Get()) h->Btn_LevelSlt(n);
-        });
         data.levels.emplace_back(cell);
     }
     data.CLevelSelection();
