@@ -10,11 +10,12 @@ namespace app {
 std::vector<engine::SceneBuilder> GameScenes(const std::string& contentDir,
                                              const BuildSettings& settings) {
     (void)settings;
-    return GameScenes(
-        std::make_shared<const Vorlicket::PlaySceneContent>(Vorlicket::LoadPlaySceneContent(contentDir)));
+    return GameScenes(std::make_shared<const Vorlicket::PlaySceneContent>(
+        Vorlicket::LoadPlaySceneContent(contentDir)));
 }
 
-std::vector<engine::SceneBuilder> GameScenes(std::shared_ptr<const Vorlicket::PlaySceneContent> play) {
+std::vector<engine::SceneBuilder> GameScenes(
+    std::shared_ptr<const Vorlicket::PlaySceneContent> play) {
     auto buildMain = [soundDir = play->soundDir](engine::Engine& e) {
         Vorlicket::BuildMainScreen(e, soundDir);
     };

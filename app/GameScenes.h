@@ -13,6 +13,7 @@ namespace app {
 std::vector<engine::SceneBuilder> GameScenes(const std::string& contentDir,
                                              const BuildSettings& settings);
 // The same list over play content already read.
-std::vector<engine::SceneBuilder> GameScenes(std::shared_ptr<const Vorlicket::PlaySceneContent> play);
+std::vector<engine::SceneBuilder> GameScenes(
+    std::shared_ptr<const Vorlicket::PlaySceneContent> play);
 
 }  // namespace app

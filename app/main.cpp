@@ -60,20 +60,26 @@ int main(int argc, char** argv) {
     std::string scriptPath, dataDir, configPath, screenshot, size;
     int frames = -1;
     std::optional<std::uint32_t> seed;
-    cli.add_flag("--headless", headless, "Run without a window or audio device, 60 frames a second");
+    cli.add_flag("--headless", headless,
+                 "Run without a window or audio device, 60 frames a second");
     cli.add_option("--script", scriptPath, "Run a headless session script (see docs/headless.md)");
     cli.add_option("--frames", frames, "Headless: number of frames to run (after the script)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--data-dir", dataDir, "Folder for the saved progress (default: the user's data folder)");
+    cli.add_option("--data-dir", dataDir,
+                   "Folder for the saved progress (default: the user's data folder)");
     cli.add_option("--config", configPath, "A JSON file laid over the build settings");
     cli.add_option("--seed", seed, "Seed for the game's random numbers");
-    cli.add_option("--size", size, "Screen size in pixels, e.g. 1280x720 (default 540x960): the window's first size, or the headless screen")
+    cli.add_option("--size", size,
+                   "Screen size in pixels, e.g. 1280x720 (default 540x960): the window's first "
+                   "size, or the headless screen")
         ->check([](const std::string& v) {
             int w = 0, h = 0;
-            return ParseSize(v, w, h) ? std::string() : std::string("expected WxH, each 100 to 10000 pixels");
+            return ParseSize(v, w, h) ? std::string()
+                                      : std::string("expected WxH, each 100 to 10000 pixels");
         });
     cli.add_option("--screenshot", screenshot, "Write the last frame as a PNG file at exit");
-    cli.add_flag("--print-prefs", printPrefs, "Print every saved key and value as one JSON object, then exit");
+    cli.add_flag("--print-prefs", printPrefs,
+                 "Print every saved key and value as one JSON object, then exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -144,8 +150,10 @@ int main(int argc, char** argv) {
     }
 
     engine::HeadlessDriver driver(game);
-    driver.onNet = [&](bool online) { game.platform().device->SetReachabilityOverride(
-        online ? engine::Reachability::ViaLocalArea : engine::Reachability::NotReachable); };
+    driver.onNet = [&](bool online) {
+        game.platform().device->SetReachabilityOverride(
+            online ? engine::Reachability::ViaLocalArea : engine::Reachability::NotReachable);
+    };
     int rc = driver.RunScript(script, std::cerr);
     if (rc != 0) return rc;
     driver.RunFrames(frames >= 0 ? frames : (script.empty() ? 60 : 0));

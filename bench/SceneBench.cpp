@@ -11,17 +11,20 @@
 
 namespace {
 
-std::unique_ptr<engine::Game> StartPlay(const std::shared_ptr<Vorlicket::PlaySceneContent>& content) {
+std::unique_ptr<engine::Game> StartPlay(
+    const std::shared_ptr<Vorlicket::PlaySceneContent>& content) {
     auto game = std::make_unique<engine::Game>(
         engine::Platform::CreateForTests(),
-        std::vector<engine::SceneBuilder>{[content](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *content); }});
+        std::vector<engine::SceneBuilder>{
+            [content](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *content); }});
     game->Boot(0);
     game->Frame(engine::Game::kHeadlessFrame);
     return game;
 }
 
 std::shared_ptr<Vorlicket::PlaySceneContent> Content() {
-    return std::make_shared<Vorlicket::PlaySceneContent>(Vorlicket::LoadPlaySceneContent(ML_CONTENT_DIR));
+    return std::make_shared<Vorlicket::PlaySceneContent>(
+        Vorlicket::LoadPlaySceneContent(ML_CONTENT_DIR));
 }
 
 void OpenGrid(engine::Game& game) {

@@ -127,7 +127,8 @@ void DrawLineCtr::CheckEdgCount() {
     if (LineDetector* judge = _lineDetector.Get())
         judge->OnDetectLine();
     else
-        engine::log::Error("The stroke controller has no checker for this level; the stroke is not judged");
+        engine::log::Error(
+            "The stroke controller has no checker for this level; the stroke is not judged");
     _isDraw = false;
     checklayer = false;
     EdgCount = 0;

@@ -20,9 +20,15 @@ void GameData::Start() {
     LoadLevelMax();
 }
 
-void GameData::CheckLoadLevel() { curReachedlevel = engine().store().GetInt("curReachedlevel", LevelLoad); }
-void GameData::checkLockLevel() { reachedlevel = engine().store().GetInt("reachedlevel", 1); }
-void GameData::LoadLevelMax() { SaveLlMax = engine().store().GetInt("SaveLlMax", 1); }
+void GameData::CheckLoadLevel() {
+    curReachedlevel = engine().store().GetInt("curReachedlevel", LevelLoad);
+}
+void GameData::checkLockLevel() {
+    reachedlevel = engine().store().GetInt("reachedlevel", 1);
+}
+void GameData::LoadLevelMax() {
+    SaveLlMax = engine().store().GetInt("SaveLlMax", 1);
+}
 
 void GameData::StoreLevelToOpen(int level) {
     LevelLoad = level;
@@ -62,7 +68,8 @@ void GameData::CLevelSelection() {
         auto* lockImage = ComponentOf<engine::Image>(locked);
         auto* lockLabel = ComponentOf<engine::Text>(ChildAt(locked, 0));
         if (!groupLabel || !button || !face || !faceLabel || !lockImage || !lockLabel) {
-            engine::log::Error("Level cell {} lacks a label, button or image; it is left unnumbered", i + 1);
+            engine::log::Error(
+                "Level cell {} lacks a label, button or image; it is left unnumbered", i + 1);
             continue;
         }
         std::string n = std::to_string(i + 1);

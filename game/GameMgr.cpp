@@ -4,8 +4,8 @@
 #include "engine/log/Log.h"
 #include "game/DrawLineCtr.h"
 #include "game/GameData.h"
-#include "game/LineDetector.h"
 #include "game/LevelTemplates.h"
+#include "game/LineDetector.h"
 #include "game/MoveWinStar.h"
 #include "services/Rv_Interface.h"
 #include "shell/LevelSelectionUI.h"
@@ -37,7 +37,8 @@ void GameMgr::GenerateObject(int _index) {
 
     Rv_Interface* facade = Rv_Interface::current.Get();
     if (!facade) {
-        engine::log::Error("Level {} is not loaded: there is no service facade for the level group", _index);
+        engine::log::Error("Level {} is not loaded: there is no service facade for the level group",
+                           _index);
         return;
     }
     TemplateLookup lookup = TemplateIdForLevel(*this, _index, facade->indexLoadLevelGroup);
@@ -72,7 +73,8 @@ void GameMgr::GenerateObject(int _index) {
     if (previous) engine().Destroy(oldObj.Get());
 
     // Read the next level's template ahead, so the next load need not wait on the disk.
-    if (TemplateLookup next = TemplateIdForLevel(*this, _index + 1, facade->indexLoadLevelGroup); next.templateId)
+    if (TemplateLookup next = TemplateIdForLevel(*this, _index + 1, facade->indexLoadLevelGroup);
+        next.templateId)
         templates->Prefetch({*next.templateId});
 }
 
@@ -99,8 +101,12 @@ engine::Routine GameMgr::ShowInterAds() {
     if (LineDetector* checker = LineDetector::Ins.Get()) checker->CheckShowInterAds();
 }
 
-void GameMgr::OnBtnNext() { StartRoutine(ShowBtnNextLevel()); }
-void GameMgr::OnShowAds() { StartRoutine(ShowInterAds()); }
+void GameMgr::OnBtnNext() {
+    StartRoutine(ShowBtnNextLevel());
+}
+void GameMgr::OnShowAds() {
+    StartRoutine(ShowInterAds());
+}
 
 void GameMgr::OnClearLine() {
     if (auto* drawer = _lineDrawer.Get()) drawer->ClearLine();
@@ -111,11 +117,13 @@ void GameMgr::timeLog() {
 }
 
 void GameMgr::ShuffleList() {
-    ListExtenstion::Shuffle(lstRdType1, [this](int lo, int hi) { return engine().device().RandomRange(lo, hi); });
+    ListExtenstion::Shuffle(
+        lstRdType1, [this](int lo, int hi) { return engine().device().RandomRange(lo, hi); });
 }
 
 void GameMgr::ShuffleList2() {
-    ListExtenstion::Shuffle(lstRdType2, [this](int lo, int hi) { return engine().device().RandomRange(lo, hi); });
+    ListExtenstion::Shuffle(
+        lstRdType2, [this](int lo, int hi) { return engine().device().RandomRange(lo, hi); });
 }
 
 void GameMgr::GenDataSquidGame() {

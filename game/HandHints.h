@@ -11,9 +11,7 @@ public:
     static inline engine::Ref<HandHints> ins;
 
 protected:
-    void Awake() override {
-        RegisterFirst(ins, *this);
-    }
+    void Awake() override { RegisterFirst(ins, *this); }
     void Start() override { object().SetActive(false); }
     void Update() override;
 

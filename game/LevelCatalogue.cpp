@@ -9,10 +9,14 @@ namespace Vorlicket {
 namespace {
 const std::vector<int>& GroupList(const LevelCatalogue& lists, int group) {
     switch (group) {
-        case 1: return lists.listSquuidGame;
-        case 2: return lists.listSuperHero;
-        case 3: return lists.listCute;
-        default: return lists.indexRandom;
+        case 1:
+            return lists.listSquuidGame;
+        case 2:
+            return lists.listSuperHero;
+        case 3:
+            return lists.listCute;
+        default:
+            return lists.indexRandom;
     }
 }
 
@@ -39,7 +43,10 @@ TemplateLookup TemplateIdForLevel(const LevelCatalogue& lists, int level, int gr
     if (level <= kBandSize) {
         list = &GroupList(lists, group);
         position = level - 1;
-        name = group == 1 ? "listSquuidGame" : group == 2 ? "listSuperHero" : group == 3 ? "listCute" : "indexRandom";
+        name = group == 1   ? "listSquuidGame"
+               : group == 2 ? "listSuperHero"
+               : group == 3 ? "listCute"
+                            : "indexRandom";
     } else if (level <= 2 * kBandSize) {
         list = &lists.lstRdType1;
         position = level - (kBandSize + 1);
@@ -56,12 +63,14 @@ TemplateLookup TemplateIdForLevel(const LevelCatalogue& lists, int level, int gr
     // Compared as unsigned: a negative position (level 0 or below) is out of range too.
     if (static_cast<unsigned long long>(position) >= list->size())
         return {std::nullopt, "level " + std::to_string(level) + ": position " +
-                                  std::to_string(position) + " is out of range of " + name +
-                                  " (" + std::to_string(list->size()) + " entries)"};
+                                  std::to_string(position) + " is out of range of " + name + " (" +
+                                  std::to_string(list->size()) + " entries)"};
     return {(*list)[static_cast<size_t>(position)], ""};
 }
 
-std::string TemplatePath(int templateId) { return "Level/level" + std::to_string(templateId); }
+std::string TemplatePath(int templateId) {
+    return "Level/level" + std::to_string(templateId);
+}
 
 namespace authoring {
 
@@ -86,21 +95,32 @@ std::string GenDataSquidGame(const std::vector<int>& source, std::vector<int>& t
     // Each pair is written both ways, as in the other two groups, so the list stays a
     // permutation of its source.
     return CopyThenAssign(source, target,
-                          {{3, 209}, {208, 4}, {4, 213}, {212, 5}, {5, 216}, {215, 6},
-                           {6, 219}, {218, 7}, {7, 223}, {222, 8}, {8, 230}, {229, 9}});
+                          {{3, 209},
+                           {208, 4},
+                           {4, 213},
+                           {212, 5},
+                           {5, 216},
+                           {215, 6},
+                           {6, 219},
+                           {218, 7},
+                           {7, 223},
+                           {222, 8},
+                           {8, 230},
+                           {229, 9}});
 }
 
 std::string GenDataSuperHero(const std::vector<int>& source, std::vector<int>& target) {
-    return CopyThenAssign(source, target,
-                          {{3, 203}, {202, 4}, {4, 231}, {230, 5}, {5, 236}, {235, 6}, {6, 240}, {239, 7}});
+    return CopyThenAssign(
+        source, target,
+        {{3, 203}, {202, 4}, {4, 231}, {230, 5}, {5, 236}, {235, 6}, {6, 240}, {239, 7}});
 }
 
 std::string GenDataCute(const std::vector<int>& source, std::vector<int>& target) {
-    return CopyThenAssign(source, target,
-                          {{3, 16},    {15, 4},   {4, 84},    {83, 5},    {5, 93},    {92, 6},
-                           {6, 105},   {104, 7},  {7, 184},   {183, 8},   {8, 217},   {216, 9},
-                           {10, 221},  {220, 11}, {11, 227},  {226, 12},  {12, 234},  {233, 13},
-                           {13, 238},  {237, 14}, {14, 244},  {243, 15},  {15, 245},  {244, 16}});
+    return CopyThenAssign(
+        source, target,
+        {{3, 16},   {15, 4},   {4, 84},   {83, 5},   {5, 93},   {92, 6},   {6, 105},  {104, 7},
+         {7, 184},  {183, 8},  {8, 217},  {216, 9},  {10, 221}, {220, 11}, {11, 227}, {226, 12},
+         {12, 234}, {233, 13}, {13, 238}, {237, 14}, {14, 244}, {243, 15}, {15, 245}, {244, 16}});
 }
 
 }  // namespace authoring

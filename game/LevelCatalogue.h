@@ -55,7 +55,8 @@ namespace authoring {
 void GenData(std::vector<int>& indexRandom);
 void GenDataNew(const std::vector<int>& indexRandom, std::vector<int>& lstRdType1);
 void GenDataNew2(const std::vector<int>& indexRandom, std::vector<int>& lstRdType2);
-void SetToPositions(std::vector<int>& list);  // GenDataTeamLevel, GenDataSuperTeam, GenDataCuteLevel
+void SetToPositions(
+    std::vector<int>& list);  // GenDataTeamLevel, GenDataSuperTeam, GenDataCuteLevel
 std::string GenDataSquidGame(const std::vector<int>& source, std::vector<int>& target);
 std::string GenDataSuperHero(const std::vector<int>& source, std::vector<int>& target);
 std::string GenDataCute(const std::vector<int>& source, std::vector<int>& target);

@@ -18,7 +18,9 @@ struct FieldError {
     std::string field, what;
 };
 
-[[noreturn]] void Fail(const std::string& field, const std::string& what) { throw FieldError{field, what}; }
+[[noreturn]] void Fail(const std::string& field, const std::string& what) {
+    throw FieldError{field, what};
+}
 
 float Number(const json& j, const std::string& field) {
     if (!j.is_number()) Fail(field, "must be a number");
@@ -30,7 +32,8 @@ float Number(const json& j, const std::string& field) {
 float Limit(const json& parent, const char* key, const std::string& field, bool positive) {
     if (!parent.contains(key)) Fail(field + "." + key, "is missing");
     float v = Number(parent[key], field + "." + key);
-    if (positive ? v <= 0 : v < 0) Fail(field + "." + key, positive ? "must be above 0" : "must not be negative");
+    if (positive ? v <= 0 : v < 0)
+        Fail(field + "." + key, positive ? "must be above 0" : "must not be negative");
     return v;
 }
 
@@ -40,9 +43,11 @@ Vec2 Point(const json& j, const std::string& field) {
 }
 
 std::vector<float> Numbers(const json& j, size_t count, const std::string& field) {
-    if (!j.is_array() || j.size() != count) Fail(field, "must hold " + std::to_string(count) + " numbers");
+    if (!j.is_array() || j.size() != count)
+        Fail(field, "must hold " + std::to_string(count) + " numbers");
     std::vector<float> out;
-    for (size_t i = 0; i < count; ++i) out.push_back(Number(j[i], field + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(Number(j[i], field + "[" + std::to_string(i) + "]"));
     return out;
 }
 
@@ -50,7 +55,8 @@ std::vector<Vec2> Points(const json& j, size_t minimum, const std::string& field
     if (!j.is_array() || j.size() < minimum)
         Fail(field, "must be a list of at least " + std::to_string(minimum) + " points");
     std::vector<Vec2> out;
-    for (size_t i = 0; i < j.size(); ++i) out.push_back(Point(j[i], field + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < j.size(); ++i)
+        out.push_back(Point(j[i], field + "[" + std::to_string(i) + "]"));
     return out;
 }
 
@@ -70,7 +76,8 @@ ShapeDef Shape(const json& j, const std::string& field) {
     if (j.contains("path")) {
         ++kinds;
         if (!j["path"].is_string()) Fail(field + ".path", "must be path data text");
-        if (auto err = ParsePathData(j["path"].get<std::string>(), s.path); !err.empty()) Fail(field + ".path", err);
+        if (auto err = ParsePathData(j["path"].get<std::string>(), s.path); !err.empty())
+            Fail(field + ".path", err);
     }
     if (j.contains("circle")) {
         ++kinds;
@@ -124,7 +131,8 @@ std::vector<T> List(const json& root, const char* key, bool required, const char
     if (!list.is_array()) Fail(field, std::string("must be a list of ") + noun + "s");
     if (required && list.empty()) Fail(field, std::string("must hold at least one ") + noun);
     std::vector<T> out;
-    for (size_t i = 0; i < list.size(); ++i) out.push_back(parseOne(list[i], field + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < list.size(); ++i)
+        out.push_back(parseOne(list[i], field + "[" + std::to_string(i) + "]"));
     return out;
 }
 
@@ -179,14 +187,18 @@ std::optional<engine::Color> ParseColor(const std::string& text) {
     if (hex.size() == 3) hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
     if (hex.size() == 6) hex += "ff";
     if (hex.size() != 8) return std::nullopt;
-    auto byte = [&](size_t i) { return static_cast<float>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f; };
+    auto byte = [&](size_t i) {
+        return static_cast<float>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f;
+    };
     return engine::Color{byte(0), byte(2), byte(4), byte(6)};
 }
 
 std::string ParsePathData(const std::string& data, engine::VectorPath& out) {
     size_t i = 0;
     auto skip = [&] {
-        while (i < data.size() && (std::isspace(static_cast<unsigned char>(data[i])) || data[i] == ',')) ++i;
+        while (i < data.size() &&
+               (std::isspace(static_cast<unsigned char>(data[i])) || data[i] == ','))
+            ++i;
     };
     auto number = [&](float& v) {
         skip();
@@ -202,8 +214,10 @@ std::string ParsePathData(const std::string& data, engine::VectorPath& out) {
     bool open = false;
     char command = 0;
     for (skip(); i < data.size(); skip()) {
-        if (std::isalpha(static_cast<unsigned char>(data[i]))) command = data[i++];
-        else if (!command) return "path data must start with a command such as M";
+        if (std::isalpha(static_cast<unsigned char>(data[i])))
+            command = data[i++];
+        else if (!command)
+            return "path data must start with a command such as M";
         bool relative = std::islower(static_cast<unsigned char>(command));
         Vec2 base = relative ? current : Vec2{};
         auto point = [&](Vec2& p) {
@@ -212,7 +226,8 @@ std::string ParsePathData(const std::string& data, engine::VectorPath& out) {
             return true;
         };
         char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
-        if (upper != 'M' && upper != 'Z' && !open) return std::string("'") + command + "' before any M";
+        if (upper != 'M' && upper != 'Z' && !open)
+            return std::string("'") + command + "' before any M";
         switch (upper) {
             case 'M': {
                 Vec2 p;
@@ -265,7 +280,8 @@ std::string ParsePathData(const std::string& data, engine::VectorPath& out) {
                 current = start;
                 command = 0;
                 break;
-            default: return std::string("unknown path command '") + command + "'";
+            default:
+                return std::string("unknown path command '") + command + "'";
         }
     }
     if (out.empty()) return "path data is empty";
@@ -289,7 +305,8 @@ LevelParse ParseLevel(const std::string& text, const std::string& fileName) {
             if (!root["name"].is_string()) Fail("name", "must be text");
             def.name = root["name"].get<std::string>();
         }
-        if (!root.contains("checker") || !root["checker"].is_object()) Fail("checker", "is missing");
+        if (!root.contains("checker") || !root["checker"].is_object())
+            Fail("checker", "is missing");
         const json& checker = root["checker"];
         def.required = Limit(checker, "required", "checker", false);
         def.maxVertices = Limit(checker, "maxVertices", "checker", true);

@@ -13,29 +13,29 @@
 namespace Vorlicket {
 
 struct ShapeDef {
-    engine::VectorPath path;            // world units, relative to the template's origin
+    engine::VectorPath path;  // world units, relative to the template's origin
     std::optional<engine::Color> fill;
     std::optional<engine::Color> stroke;
-    float width = 0.08f;                // stroke width, world units
-    int order = 0;                      // drawing order inside the picture
+    float width = 0.08f;  // stroke width, world units
+    int order = 0;        // drawing order inside the picture
 };
 
 struct ZoneDef {
     enum class Kind { Box, Circle, Polygon };
     Kind kind = Kind::Box;
-    engine::Vec2 centre{};              // box and circle
-    engine::Vec2 size{};                // box
-    float radius = 0;                   // circle
-    std::vector<engine::Vec2> points;   // polygon
+    engine::Vec2 centre{};             // box and circle
+    engine::Vec2 size{};               // box
+    float radius = 0;                  // circle
+    std::vector<engine::Vec2> points;  // polygon
 };
 
 struct LevelDef {
     int id = 0;
     std::string name;
-    float required = 0;      // target points a solving stroke must pass
-    float maxVertices = 0;   // most vertices a solving stroke may have
-    float maxCrossings = 0;  // most self-crossings a stroke may have
-    float hitRadius = 0;     // world units around each target point
+    float required = 0;                // target points a solving stroke must pass
+    float maxVertices = 0;             // most vertices a solving stroke may have
+    float maxCrossings = 0;            // most self-crossings a stroke may have
+    float hitRadius = 0;               // world units around each target point
     std::vector<ShapeDef> unfinished;  // the picture without its missing part
     std::vector<ShapeDef> missing;     // the missing part, shown with the picture once solved
     std::vector<ShapeDef> disappear;   // what vanishes on a solve (a gap mark, a question mark)

@@ -57,7 +57,9 @@ void AddZones(Object& parent, const std::vector<ZoneDef>& zones, int layer) {
                 c->offset = z.centre;
                 break;
             }
-            case ZoneDef::Kind::Polygon: o->AddComponent<engine::PolygonCollider>()->SetPoints(z.points); break;
+            case ZoneDef::Kind::Polygon:
+                o->AddComponent<engine::PolygonCollider>()->SetPoints(z.points);
+                break;
         }
     }
 }
@@ -116,7 +118,9 @@ LevelTemplates::~LevelTemplates() {
     worker_.join();
 }
 
-std::string LevelTemplates::FileOf(int id) const { return dir_ + "/level" + std::to_string(id) + ".json"; }
+std::string LevelTemplates::FileOf(int id) const {
+    return dir_ + "/level" + std::to_string(id) + ".json";
+}
 
 LevelTemplates::Entry LevelTemplates::ReadAndParse(int id) const {
     std::string file = FileOf(id);
@@ -127,8 +131,8 @@ LevelTemplates::Entry LevelTemplates::ReadAndParse(int id) const {
     LevelParse parsed = ParseLevel(text.str(), file);
     if (!parsed.def) return {nullptr, parsed.error};
     if (parsed.def->id != id)
-        return {nullptr, file + ": id: says " + std::to_string(parsed.def->id) + ", the file name says " +
-                             std::to_string(id)};
+        return {nullptr, file + ": id: says " + std::to_string(parsed.def->id) +
+                             ", the file name says " + std::to_string(id)};
     return {std::make_shared<const LevelDef>(std::move(*parsed.def)), ""};
 }
 

@@ -16,9 +16,9 @@
 namespace Vorlicket {
 
 struct LevelLook {
-    int startLayer = 9;                                        // collision layer of start zones
+    int startLayer = 9;                                         // collision layer of start zones
     engine::Color marker = engine::Color::Rgb(0xe4572e, 0.9f);  // target point markers
-    float markerUnitsPerWorld = 100;                           // layout units per world unit
+    float markerUnitsPerWorld = 100;                            // layout units per world unit
 };
 
 // Builds a level template's object tree (detached: never woken until instantiated).

@@ -74,7 +74,8 @@ void LineDetector::RunSuccessSequence() {
         if (L > data->SaveLlMax) store.SetInt("SaveLlMax", L);
         data->LoadLevelMax();
     } else {
-        engine::log::Error("Level {} solved without a progress store; the best level is not saved", L);
+        engine::log::Error("Level {} solved without a progress store; the best level is not saved",
+                           L);
     }
     if (mainScreen) {
         if (L > mainScreen->lvMaxMainSceen) store.SetInt("lvMaxMainSceen", L);
@@ -94,8 +95,10 @@ void LineDetector::RunSuccessSequence() {
     if (GameUIMgr* ui = GameUIMgr::Ins.Get()) ui->Checkparticle();
     mgr.OnShowComplete();
     SoundMng* switches = SoundMng::Soundmng.Get();
-    if (Sound_Win* win = Sound_Win::SoundWin.Get()) win->PlaySoundWin(switches && switches->isturnOff);
-    if (vibration* vib = vibration::INSvibration.Get()) vib->vibra(switches && switches->isVibrateOff);
+    if (Sound_Win* win = Sound_Win::SoundWin.Get())
+        win->PlaySoundWin(switches && switches->isturnOff);
+    if (vibration* vib = vibration::INSvibration.Get())
+        vib->vibra(switches && switches->isVibrateOff);
     if (data) data->checkLockLevel();
     Suggest();
     mgr.OnBtnNext();

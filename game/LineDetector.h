@@ -18,7 +18,7 @@ public:
     float _Radius = 0;      // world units around each target point
     std::vector<engine::Ref<engine::Object>> Points;
     bool isSuggest = false;
-    int timeLogLine = 0;    // whole seconds of play of the last solve
+    int timeLogLine = 0;  // whole seconds of play of the last solve
     engine::Ref<engine::Object> ObjFinished;
 
     void OnDetectLine();

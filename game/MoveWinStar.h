@@ -14,7 +14,7 @@ public:
     float duration = 0.5f;                // seconds
     float rate = 0;
     float time = 0;
-    bool isSacleMark = false;             // the glide is running
+    bool isSacleMark = false;  // the glide is running
 
     // One glide step.
     void MoveWInStar();

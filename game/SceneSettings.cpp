@@ -47,8 +47,10 @@ SceneSettings LoadSceneSettings(const std::string& contentDir) {
     auto j = ReadJson(file);
     if (!j) return s;
     // No higher than the catalogue maps: every playable level has a picture and a grid cell.
-    Read<int>(*j, file, "playableMaximum", s.playableMaximum, [](int v) { return v >= 1 && v <= kLastMappedLevel; });
-    Read<int>(*j, file, "startLayer", s.startLayer, [](int v) { return v >= 0 && v < 32 && v != 8 && v != 10; });
+    Read<int>(*j, file, "playableMaximum", s.playableMaximum,
+              [](int v) { return v >= 1 && v <= kLastMappedLevel; });
+    Read<int>(*j, file, "startLayer", s.startLayer,
+              [](int v) { return v >= 0 && v < 32 && v != 8 && v != 10; });
     Read<float>(*j, file, "penOffset", s.penOffset, [](float v) { return v >= 0 && v < 2; });
     Read<float>(*j, file, "winStarDuration", s.winStarDuration, [](float v) { return v > 0; });
     Read<int>(*j, file, "firstLevelLoad", s.firstLevelLoad, [](int v) { return v >= 1; });
@@ -59,10 +61,10 @@ SceneSettings LoadSceneSettings(const std::string& contentDir) {
 LevelCatalogue LoadCatalogue(const std::string& contentDir) {
     LevelCatalogue c;
     std::string file = contentDir + "/catalogue.json";
-    std::vector<int>* lists[] = {&c.indexRandom,        &c.lstRdType1,     &c.lstRdType2,
-                                 &c.listSLevelTeam,     &c.listSquuidGame, &c.listSuperLevelTeam,
-                                 &c.listSuperHero,      &c.listCuteLevelTeam, &c.listCute};
-    const char* names[] = {"indexRandom",   "lstRdType1",         "lstRdType2",
+    std::vector<int>* lists[] = {&c.indexRandom,    &c.lstRdType1,        &c.lstRdType2,
+                                 &c.listSLevelTeam, &c.listSquuidGame,    &c.listSuperLevelTeam,
+                                 &c.listSuperHero,  &c.listCuteLevelTeam, &c.listCute};
+    const char* names[] = {"indexRandom",    "lstRdType1",        "lstRdType2",
                            "listSLevelTeam", "listSquuidGame",    "listSuperLevelTeam",
                            "listSuperHero",  "listCuteLevelTeam", "listCute"};
     auto fallback = [&] {
@@ -78,9 +80,11 @@ LevelCatalogue LoadCatalogue(const std::string& contentDir) {
         if (!j->contains(names[i])) continue;
         const json& list = (*j)[names[i]];
         bool ok = list.is_array();
-        for (size_t k = 0; ok && k < list.size(); ++k) ok = list[k].is_number_integer() && list[k].get<int>() >= 1;
+        for (size_t k = 0; ok && k < list.size(); ++k)
+            ok = list[k].is_number_integer() && list[k].get<int>() >= 1;
         if (!ok) {
-            engine::log::Error("{}: {}: must be a list of template ids; the catalogue is not used", file, names[i]);
+            engine::log::Error("{}: {}: must be a list of template ids; the catalogue is not used",
+                               file, names[i]);
             return fallback();
         }
         *lists[i] = list.get<std::vector<int>>();

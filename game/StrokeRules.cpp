@@ -9,12 +9,16 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-bool SamePoint(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y; }
+bool SamePoint(const Vec3& a, const Vec3& b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 b2AABB Box(const myLine& l) {
     b2AABB box;
-    box.lowerBound = {std::min(l.StartPoint.x, l.EndPoint.x), std::min(l.StartPoint.y, l.EndPoint.y)};
-    box.upperBound = {std::max(l.StartPoint.x, l.EndPoint.x), std::max(l.StartPoint.y, l.EndPoint.y)};
+    box.lowerBound = {std::min(l.StartPoint.x, l.EndPoint.x),
+                      std::min(l.StartPoint.y, l.EndPoint.y)};
+    box.upperBound = {std::max(l.StartPoint.x, l.EndPoint.x),
+                      std::max(l.StartPoint.y, l.EndPoint.y)};
     return box;
 }
 }  // namespace
@@ -34,15 +38,16 @@ bool LiteralIsLineCollide(const std::vector<Vec2>& points) {
     if (n < 3) return false;
     std::vector<myLine> segments;
     segments.reserve(n - 1);
-    for (size_t i = 0; i + 1 < n; ++i)
-        segments.push_back({Vec3(points[i]), Vec3(points[i + 1])});
+    for (size_t i = 0; i + 1 < n; ++i) segments.push_back({Vec3(points[i]), Vec3(points[i + 1])});
     const myLine& newest = segments.back();
     for (size_t j = 0; j + 3 <= n; ++j)
         if (isLinesIntersect(segments[j], newest)) return true;
     return false;
 }
 
-myLine CrossingIndex::Segment(size_t i) const { return {Vec3(points_[i]), Vec3(points_[i + 1])}; }
+myLine CrossingIndex::Segment(size_t i) const {
+    return {Vec3(points_[i]), Vec3(points_[i + 1])};
+}
 
 void CrossingIndex::Insert(size_t segment) {
     // The tree keeps the segment number as its user data.
@@ -63,7 +68,8 @@ struct CrossingIndex::Query {
     myLine newest;
     bool found = false;
     bool QueryCallback(int32 proxy) {
-        auto segment = static_cast<size_t>(reinterpret_cast<std::uintptr_t>(index.tree_.GetUserData(proxy)));
+        auto segment =
+            static_cast<size_t>(reinterpret_cast<std::uintptr_t>(index.tree_.GetUserData(proxy)));
         found = isLinesIntersect(index.Segment(segment), newest);
         return !found;
     }

@@ -11,8 +11,8 @@ enum class AdsType { RewardedVideo = 0, Interstitial = 1 };
 
 class LogManager {
 public:
-    static void LogLevel(int level, LevelDifficulty difficulty, int duration, PassLevelStatus status,
-                         const std::string& where) {
+    static void LogLevel(int level, LevelDifficulty difficulty, int duration,
+                         PassLevelStatus status, const std::string& where) {
         (void)level, (void)difficulty, (void)duration, (void)status, (void)where;
     }
     static void LogAds(AdsType type, const std::string& adWhere, int level) {

@@ -20,7 +20,8 @@ public:
     // has been watched to the end. Without an ad network nothing is shown and nothing granted.
     void ShowRewardAds(const std::string& where, int level, std::function<void()> onReward) {
         (void)onReward;
-        engine::log::Info("Rewarded ad requested at {} (level {}): no ad network yet", where, level);
+        engine::log::Info("Rewarded ad requested at {} (level {}): no ad network yet", where,
+                          level);
     }
 
 protected:

@@ -4,7 +4,9 @@
 
 namespace Vorlicket::GameCtr::SoundManager {
 
-void Bg_Sound::Awake() { RegisterFirst(BG_sound, *this); }
+void Bg_Sound::Awake() {
+    RegisterFirst(BG_sound, *this);
+}
 
 void Bg_Sound::StartSlot(int k) {
     if (auto* source = _audio[size_t(k)].Get()) {

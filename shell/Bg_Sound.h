@@ -14,9 +14,9 @@ public:
     static inline engine::Ref<Bg_Sound> BG_sound;
     std::array<engine::Ref<engine::AudioSource>, 5> _audio;  // slot k plays only track k
     std::array<std::shared_ptr<engine::AudioClip>, 5> clip;  // the tracks, in playing order
-    int indexClip = 0;    // the slot to start next
-    int indexHitory = 0;  // the slot started last
-    bool ischeck = false; // paused by the switch
+    int indexClip = 0;                                       // the slot to start next
+    int indexHitory = 0;                                     // the slot started last
+    bool ischeck = false;                                    // paused by the switch
 
     void PlayMusic(bool muted);
     void PauseMusic(bool muted);

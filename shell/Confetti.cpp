@@ -25,22 +25,25 @@ void Confetti::Start() {
         shape->sortingOrder = 70;
         float angle = 3.14159f * (0.15f + 0.7f * unit(100));  // upwards, in a fan
         float speed = 3.0f + 3.5f * unit(100);
-        flying_.push_back({o, {std::cos(angle) * speed, std::sin(angle) * speed}, 720 * (unit(100) - 0.5f)});
+        flying_.push_back(
+            {o, {std::cos(angle) * speed, std::sin(angle) * speed}, 720 * (unit(100) - 0.5f)});
     }
 }
 
 void Confetti::Update() {
     float dt = engine().time.deltaTime;
     age_ += dt;
-    float fade = age_ < seconds * 0.6f ? 1 : std::max(0.0f, 1 - (age_ - seconds * 0.6f) / (seconds * 0.4f));
+    float fade =
+        age_ < seconds * 0.6f ? 1 : std::max(0.0f, 1 - (age_ - seconds * 0.6f) / (seconds * 0.4f));
     for (auto& p : flying_) {
         engine::Object* o = p.object.Get();
         if (!o) continue;
-        p.velocity.y -= 6.0f * dt;  // gravity
+        p.velocity.y -= 6.0f * dt;                  // gravity
         p.velocity = p.velocity * (1 - 0.8f * dt);  // air
         o->localPosition = o->localPosition + engine::Vec3(p.velocity * dt);
         o->localRotation += p.spin * dt;
-        if (auto* shape = o->GetComponent<engine::ShapeRenderer>(); shape && shape->fill) shape->fill->a = fade;
+        if (auto* shape = o->GetComponent<engine::ShapeRenderer>(); shape && shape->fill)
+            shape->fill->a = fade;
     }
 }
 

@@ -47,7 +47,8 @@ void FixResolutionCanvas::Update() {
 
 const ResolutionFactor& FixResolutionCanvas::CurrentFactor() {
     if (!isInit) Init();
-    if (indexFactor >= 0 && size_t(indexFactor) < factors.size()) return factors[size_t(indexFactor)];
+    if (indexFactor >= 0 && size_t(indexFactor) < factors.size())
+        return factors[size_t(indexFactor)];
     return defaultFactor;
 }
 

@@ -9,7 +9,9 @@ namespace Vorlicket {
 
 using GameCtr::SoundManager::SoundMng;
 
-void GameCtrMainScreen::Click() { SoundMng::PlayClick(); }
+void GameCtrMainScreen::Click() {
+    SoundMng::PlayClick();
+}
 
 void GameCtrMainScreen::_OnClickMoregames() {
     Rv_PushMoreGames* promo = Rv_PushMoreGames::current.Get();

@@ -1,17 +1,17 @@
 #include "shell/GameUIMgr.h"
 
+#include "game/DrawLineCtr.h"
 #include "game/GameData.h"
 #include "game/GameMgr.h"
 #include "game/HandHints.h"
-#include "game/DrawLineCtr.h"
 #include "game/MoveWinStar.h"
 #include "game/PenPos.h"
-#include "shell/Popup.h"
 #include "net/LogManager.h"
 #include "services/Rv_Interface.h"
 #include "services/Rv_PushMoreGames.h"
 #include "shell/LevelSelectionUI.h"
 #include "shell/MainUI.h"
+#include "shell/Popup.h"
 #include "shell/SoundMng.h"
 
 namespace Vorlicket::GameCtr::GameUIManager {
@@ -20,7 +20,8 @@ using engine::Ref;
 
 void GameUIMgr::Start() {
     GameMgr* mgr = GameMgr::Instance();
-    if (MainUI* hud = MainUI::Ins.Get(); hud && mgr) hud->UpdateMaUI("LEVEL " + std::to_string(mgr->_level));
+    if (MainUI* hud = MainUI::Ins.Get(); hud && mgr)
+        hud->UpdateMaUI("LEVEL " + std::to_string(mgr->_level));
     OnRandomMoregames();
 }
 
@@ -29,7 +30,8 @@ void GameUIMgr::_OnClickMoregames() {
 }
 
 void GameUIMgr::OnRandomMoregames() {
-    if (Rv_PushMoreGames* promo = Rv_PushMoreGames::current.Get()) promo->RandomIconMoregame(imgMoregameSetting.Get());
+    if (Rv_PushMoreGames* promo = Rv_PushMoreGames::current.Get())
+        promo->RandomIconMoregame(imgMoregameSetting.Get());
 }
 
 void GameUIMgr::Checkparticle() {
@@ -66,7 +68,9 @@ void GameUIMgr::Hints() {
     TzNetWork::LogManager::LogAds(TzNetWork::AdsType::RewardedVideo, "rewardads_giftbox", saved);
 }
 
-void GameUIMgr::Click() { SoundManager::SoundMng::PlayClick(); }
+void GameUIMgr::Click() {
+    SoundManager::SoundMng::PlayClick();
+}
 
 void GameUIMgr::HidePen() {
     if (auto* pen = DrawLineController::PenPos::Ins.Get()) {

@@ -10,7 +10,7 @@ namespace Vorlicket::GameCtr::GameUIManager {
 class GameUIMgr : public engine::Behaviour<GameUIMgr> {
 public:
     static inline engine::Ref<GameUIMgr> Ins;
-    bool isMoveWintar = false;  // false: returning from the popup hides the win star
+    bool isMoveWintar = false;                // false: returning from the popup hides the win star
     engine::Ref<engine::Object> particle;     // template of the celebration effect
     engine::Ref<engine::Object> particlePos;  // the effect spawns at its world position
     engine::Ref<engine::Object> par;          // the live effect spawned last
@@ -49,9 +49,7 @@ private:
     void HidePen();
 
 protected:
-    void Awake() override {
-        RegisterFirst(Ins, *this);
-    }
+    void Awake() override { RegisterFirst(Ins, *this); }
     // Shows the current level number on the level label and fills the more-games icon.
     void Start() override;
 };

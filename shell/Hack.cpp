@@ -44,9 +44,10 @@ void Hack::Update() {
     const engine::Input& in = engine().input();
     if (in.GetPointerDown()) {
         engine::Camera* camera = engine::Camera::Main(engine());
-        engine::Collider* hit = camera ? engine().physics().OverlapPoint(
-                                             camera->ScreenToWorld(in.pointerPosition()).xy(), layer)
-                                       : nullptr;
+        engine::Collider* hit = camera
+                                    ? engine().physics().OverlapPoint(
+                                          camera->ScreenToWorld(in.pointerPosition()).xy(), layer)
+                                    : nullptr;
         if (!hit) return;  // a press on nothing: no count, and no release check this frame
         const std::string& tag = hit->object().tag;
         if (tag == "Hack") {
@@ -73,7 +74,9 @@ void Hack::checkHack() {
     }
 }
 
-void Hack::Checkrepoter() { Show(repoter, true); }
+void Hack::Checkrepoter() {
+    Show(repoter, true);
+}
 
 void Hack::CheckHackLock() {
     int n = inputtext ? LevelNumberIn(inputtext->text) : 0;

@@ -30,7 +30,8 @@ protected:
         Text* text = label.Get();
         if (!mgr || !text) return;
         Object* shown = mgr->newObj.Get();
-        text->text = "level " + std::to_string(mgr->_level) + " \u00b7 picture " + (shown ? shown->name : "none") + " \u00b7 " +
+        text->text = "level " + std::to_string(mgr->_level) + " \u00b7 picture " +
+                     (shown ? shown->name : "none") + " \u00b7 " +
                      std::to_string(int(fps_ + 0.5f)) + " fps";
     }
 
@@ -50,7 +51,8 @@ void TapTarget(Engine& e, const char* name, const char* tag, Vec2 at, Vec2 size)
 
 void BuildHackPanel(Engine& e, Object* canvas, int tapCode, Object* handHint) {
     TapTarget(e, "HackTap", "Hack", {0, 4.27f}, {3.2f, 0.6f});
-    TapTarget(e, "TurnHackTap", "TurnHack", {-2.55f, -4.75f}, {0.5f, 0.5f});  // the very bottom-left corner
+    TapTarget(e, "TurnHackTap", "TurnHack", {-2.55f, -4.75f},
+              {0.5f, 0.5f});  // the very bottom-left corner
 
     Object* panel = UiObject(e, "hack", canvas, {500, 150}, {0, 100, 0}, {0.5f, 0});
     auto* card = panel->AddComponent<Image>();
@@ -58,7 +60,8 @@ void BuildHackPanel(Engine& e, Object* canvas, int tapCode, Object* handHint) {
     card->cornerRadius = 24;
     card->outline = kInk;
     card->outlineWidth = 3;
-    Text* title = Label(e, UiObject(e, "HackTitle", panel, {460, 40}, {0, 45, 0}), "Jump to level", 26, kInk);
+    Text* title =
+        Label(e, UiObject(e, "HackTitle", panel, {460, 40}, {0, 45, 0}), "Jump to level", 26, kInk);
     title->alignment = HorizontalAlign::Left;
     Object* fieldObject = UiObject(e, "inputtext", panel, {220, 64}, {-125, -22, 0});
     auto* field = fieldObject->AddComponent<InputField>();
@@ -68,8 +71,10 @@ void BuildHackPanel(Engine& e, Object* canvas, int tapCode, Object* handHint) {
     field->fontSize = 28;
     field->textColor = kInk;
     field->backgroundColor = kPaper;
-    Object* jump = RoundButton(e, "BtnJump", panel, {120, 64}, {60, -22, 0}, {0.5f, 0.5f}, kGreen, "JUMP");
-    Object* info = RoundButton(e, "BtnRepoter", panel, {90, 64}, {180, -22, 0}, {0.5f, 0.5f}, kGrey, "i");
+    Object* jump =
+        RoundButton(e, "BtnJump", panel, {120, 64}, {60, -22, 0}, {0.5f, 0.5f}, kGreen, "JUMP");
+    Object* info =
+        RoundButton(e, "BtnRepoter", panel, {90, 64}, {180, -22, 0}, {0.5f, 0.5f}, kGrey, "i");
 
     Object* readout = UiObject(e, "repoter", canvas, {500, 40}, {0, 200, 0}, {0.5f, 0});
     auto* report = readout->AddComponent<HackReport>();

@@ -8,6 +8,7 @@ namespace Vorlicket {
 
 // Builds the panel into `canvas`; `tapCode` is the first tap count of the opening window, and
 // `handHint` the tutorial hand a jump hides.
-void BuildHackPanel(engine::Engine& e, engine::Object* canvas, int tapCode, engine::Object* handHint);
+void BuildHackPanel(engine::Engine& e, engine::Object* canvas, int tapCode,
+                    engine::Object* handHint);
 
 }  // namespace Vorlicket

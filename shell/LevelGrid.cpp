@@ -31,7 +31,8 @@ Object* BuildLevelCell(Engine& e, Object* content, int n, Vec3 at, bool placehol
     caption->SetActive(false);  // the faces show the number
     Object* tile = UiObject(e, ("BtnLevel" + std::to_string(n)).c_str(), group, size, {});
     auto* tileImage = tile->AddComponent<Image>();
-    static const Color kBands[] = {kBlue, kGreen, Color::Rgb(0xe4572e), Color::Rgb(0x8e6bbf), kGold};
+    static const Color kBands[] = {kBlue, kGreen, Color::Rgb(0xe4572e), Color::Rgb(0x8e6bbf),
+                                   kGold};
     tileImage->color = kBands[((n - 1) / 100) % 5];
     tileImage->cornerRadius = 22;
     tile->AddComponent<Button>()->onClick.AddListener([n] {  // the cell's own number, wired
@@ -71,17 +72,22 @@ Image* TileOf(const Object* cell) {
 
 void BuildLevelSelection(Engine& e, Object* panel) {
     panel->AddComponent<Image>()->color = kPaper;
-    Label(e, UiObject(e, "LevelSelectionTitle", panel, {300, 70}, {0, -60, 0}, {0.5f, 1}), "Levels", 44, kInk);
+    Label(e, UiObject(e, "LevelSelectionTitle", panel, {300, 70}, {0, -60, 0}, {0.5f, 1}), "Levels",
+          44, kInk);
     Object* subtitle = UiObject(e, "LevelSelectionText", panel, {400, 40}, {0, -112, 0}, {0.5f, 1});
     Text* playing = Label(e, subtitle, "", 24, kInk);
     playing->bold = false;
     panel->GetComponent<LevelSelectionUI>()->Leveltext = playing;
     RoundButton(e, "BtnBackLevelSelection", panel, {84, 84}, {62, -62, 0}, {0, 1}, kBlue, "\u2190");
-    RoundButton(e, "BtnSettingLevelSelection", panel, {84, 84}, {-62, -62, 0}, {1, 1}, kGrey, "\u2699");
-    Object* view = UiObject(e, "LevelGrid", panel, {kGridColumns * kCellPitch, 790}, {0, -145, 0}, {0.5f, 1});
+    RoundButton(e, "BtnSettingLevelSelection", panel, {84, 84}, {-62, -62, 0}, {1, 1}, kGrey,
+                "\u2699");
+    Object* view =
+        UiObject(e, "LevelGrid", panel, {kGridColumns * kCellPitch, 790}, {0, -145, 0}, {0.5f, 1});
     view->pivot = {0.5f, 1};
-    view->AddComponent<Image>()->color = Color{1, 1, 1, 0};  // catches the wheel and drags between cells
-    Object* content = UiObject(e, "LevelGridContent", view, {kGridColumns * kCellPitch, 0}, {}, {0.5f, 1});
+    view->AddComponent<Image>()->color =
+        Color{1, 1, 1, 0};  // catches the wheel and drags between cells
+    Object* content =
+        UiObject(e, "LevelGridContent", view, {kGridColumns * kCellPitch, 0}, {}, {0.5f, 1});
     content->pivot = {0.5f, 1};
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->content = content;
@@ -95,7 +101,8 @@ void FillLevelGrid(Engine& e, LevelSelectionUI& panel, GameData::GameData& data,
     int rows = (cells + kGridColumns - 1) / kGridColumns;
     content->size.y = float(rows) * kCellPitch + kCellMargin;
     for (int i = 0; i < cells; ++i) {
-        Vec3 at{kCellMargin + float(i % kGridColumns) * kCellPitch, -kCellMargin - float(i / kGridColumns) * kCellPitch, 0};
+        Vec3 at{kCellMargin + float(i % kGridColumns) * kCellPitch,
+                -kCellMargin - float(i / kGridColumns) * kCellPitch, 0};
         Object* cell = BuildLevelCell(e, content, i + 1, at, i + 1 == cells);
         data.levels.emplace_back(cell);
     }
@@ -117,7 +124,8 @@ void ShowCellOf(LevelSelectionUI& panel, int level) {
         tile->outlineWidth = 6;
     }
     scroll->SetVerticalNormalizedPosition(1);
-    scroll->ScrollBy(-cell->localPosition.y - kCellMargin);  // the row's distance under the content's top
+    scroll->ScrollBy(-cell->localPosition.y -
+                     kCellMargin);  // the row's distance under the content's top
 }
 
 }  // namespace Vorlicket

@@ -11,7 +11,9 @@
 
 namespace Vorlicket {
 
-void LevelSelectionUI::Awake() { RegisterFirst(Ins, *this); }
+void LevelSelectionUI::Awake() {
+    RegisterFirst(Ins, *this);
+}
 
 void LevelSelectionUI::LevelSlt(int index) {
     MainUI* hud = MainUI::Ins.Get();
@@ -23,7 +25,8 @@ void LevelSelectionUI::LevelSlt(int index) {
     GameMgr* mgr = GameMgr::Instance();
     auto* data = GameData::GameData::Ins.Get();
     if (!mgr || !data) {
-        engine::log::Error("Level {} cannot be played without the level manager and the progress store", index);
+        engine::log::Error(
+            "Level {} cannot be played without the level manager and the progress store", index);
         return;
     }
     if (auto* ui = GameCtr::GameUIManager::GameUIMgr::Ins.Get()) ui->isMoveWintar = false;

@@ -22,7 +22,7 @@ public:
     engine::Ref<engine::Object> LineTemplate;  // the template each stroke is copied from
     engine::Ref<engine::Object> Poppup;        // the end-of-levels popup
     engine::Ref<GameCtr::DrawLineController::DrawLineCtr> _DrawLineCtr;
-    engine::Ref<engine::Text> Leveltext;       // optional
+    engine::Ref<engine::Text> Leveltext;  // optional
 
     // Plays level `index`, or opens the popup when it is past the last playable level.
     void LevelSlt(int index);

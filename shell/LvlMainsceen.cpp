@@ -9,6 +9,8 @@ void LvlMainsceen::Awake() {
     if (RegisterFirst(ins, *this)) engine().DontDestroyOnLoad(&object());
 }
 
-void LvlMainsceen::LevelMaxMain() { lvMaxMainSceen = engine().store().GetInt("lvMaxMainSceen", 1); }
+void LvlMainsceen::LevelMaxMain() {
+    lvMaxMainSceen = engine().store().GetInt("lvMaxMainSceen", 1);
+}
 
 }  // namespace Vorlicket

@@ -1,14 +1,14 @@
 #include "shell/MainUI.h"
 
 #include "engine/log/Log.h"
-#include "game/GameData.h"
-#include "game/GameMgr.h"
 #include "engine/store/Store.h"
 #include "game/DrawLineCtr.h"
-#include "game/LineDetector.h"
-#include "game/SingleInstance.h"
-#include "game/MoveWinStar.h"
+#include "game/GameData.h"
+#include "game/GameMgr.h"
 #include "game/HandHints.h"
+#include "game/LineDetector.h"
+#include "game/MoveWinStar.h"
+#include "game/SingleInstance.h"
 #include "shell/GameUIMgr.h"
 #include "shell/Popup.h"
 #include "shell/SoundMng.h"
@@ -30,7 +30,8 @@ void MainUI::NextLV() {
     GameMgr* mgr = GameMgr::Instance();
     auto* data = GameData::GameData::Ins.Get();
     if (!mgr || !data) {
-        engine::log::Error("The next level cannot be loaded without the level manager and the progress store");
+        engine::log::Error(
+            "The next level cannot be loaded without the level manager and the progress store");
         return;
     }
     GameUIMgr* ui = GameUIMgr::Ins.Get();
@@ -66,7 +67,6 @@ void MainUI::ShowFreshLevel() {
     if (sugg) sugg->SetActive(true);
     if (NextLv) NextLv->SetActive(false);
 }
-
 
 // What leaving the level for the settings or for level selection share: the celebration and
 // the win sounds stopped, the timer stopped and zeroed, the stroke cleared, the drawing hidden.

@@ -53,8 +53,12 @@ Object* BuildPen(Engine& e, float offset) {
     Object* pen = e.CreateObject("Pen");
     auto* shape = pen->AddComponent<ShapeRenderer>();
     // A pencil whose tip sits on the object's origin, pointing down-left at the fingertip.
-    shape->path.MoveTo({0, 0}).LineTo({0.12f, 0.32f}).LineTo({0.62f, 0.82f}).LineTo({0.82f, 0.62f})
-        .LineTo({0.32f, 0.12f}).Close();
+    shape->path.MoveTo({0, 0})
+        .LineTo({0.12f, 0.32f})
+        .LineTo({0.62f, 0.82f})
+        .LineTo({0.82f, 0.62f})
+        .LineTo({0.32f, 0.12f})
+        .Close();
     shape->fill = kGold;
     shape->stroke = kInk;
     shape->strokeWidth = 0.03f;
@@ -70,7 +74,8 @@ Object* BuildHand(Engine& e) {
     Object* hand = e.CreateObject("HandHints");
     hand->AddComponent<HandHints>();
     auto* finger = hand->AddComponent<ShapeRenderer>();
-    finger->path.AddRoundedRect({-0.09f, -0.62f, 0.18f, 0.55f}, 0.09f).AddRoundedRect({-0.28f, -0.95f, 0.5f, 0.42f}, 0.16f);
+    finger->path.AddRoundedRect({-0.09f, -0.62f, 0.18f, 0.55f}, 0.09f)
+        .AddRoundedRect({-0.28f, -0.95f, 0.5f, 0.42f}, 0.16f);
     finger->fill = Color::Rgb(0xffffff, 0.92f);
     finger->stroke = kInk;
     finger->strokeWidth = 0.04f;
@@ -137,13 +142,15 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     Object* levelLabel = UiObject(e, "Leveltext", panel, {320, 64}, {0, -70, 0}, {0.5f, 1});
     hud->Leveltext = Label(e, levelLabel, "LEVEL 1", 38, kInk);
     hud->sugg = RoundButton(e, "sugg", panel, {84, 84}, {-70, -70, 0}, {1, 1}, kGold, "?");
-    hud->NextLv = RoundButton(e, "NextLv", panel, {260, 88}, {0, 150, 0}, {0.5f, 0}, kGreen, "NEXT");
+    hud->NextLv =
+        RoundButton(e, "NextLv", panel, {260, 88}, {0, 150, 0}, {0.5f, 0}, kGreen, "NEXT");
 
     Object* star = UiObject(e, "WinStar", panel, {140, 140}, {0, 250, 0});
     Label(e, star, "\u2605", 96, kGold);
     auto* glide = star->AddComponent<MoveWinStar>();
     glide->startPos = UiObject(e, "WinStarStart", panel, {0, 0}, {});
-    glide->endPos = UiObject(e, "WinStarEnd", panel, {0, 0}, {0, 338, 0});  // under the level label, above the picture
+    glide->endPos = UiObject(e, "WinStarEnd", panel, {0, 0},
+                             {0, 338, 0});  // under the level label, above the picture
     glide->duration = settings.winStarDuration;
     hud->WinStar = star;
 
@@ -167,14 +174,16 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     bodyImage->outlineWidth = 4;
     Object* message = UiObject(e, "PopupText", body, {380, 160}, {0, 50, 0});
     Label(e, message, "More levels are on the way. Check back soon!", 30, kInk);
-    Object* back = RoundButton(e, "BtnPopupReturn", body, {220, 80}, {0, -95, 0}, {0.5f, 0.5f}, kBlue, "OK");
+    Object* back =
+        RoundButton(e, "BtnPopupReturn", body, {220, 80}, {0, -95, 0}, {0.5f, 0.5f}, kBlue, "OK");
     popupUi->imagePopup = body;
     popupUi->DrawLine = drawLine;
     popupUi->LineTemplate = lineTemplate;
     hud->Poppup = popup;
     selectionUi->Poppup = popup;
 
-    Object* settingButton = RoundButton(e, "BtnSetting", panel, {84, 84}, {70, -70, 0}, {0, 1}, kGrey, "\u2699");
+    Object* settingButton =
+        RoundButton(e, "BtnSetting", panel, {84, 84}, {70, -70, 0}, {0, 1}, kGrey, "\u2699");
     Object* settingsPanel = BuildSettingsPanel(e, canvas, switches);
 
     mgr->_ManUI = hud;
@@ -188,12 +197,14 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     handlers->particlePos = burstAt;
     BuildLevelSelection(e, selection);
     Ref<Object> selectionPanel(selection);
-    back->GetComponent<Button>()->onClick.AddListener([ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers), selectionPanel] {
-        if (auto* h = ui.Get()) h->PopupreturnLvSelection();
-        // Back where the popup was opened from: the level grid stays, otherwise the HUD shows again.
-        bool choosing = selectionPanel && selectionPanel->activeSelf();
-        if (auto* shown = MainUI::Ins.Get(); shown && !choosing) shown->Show(true);
-    });
+    back->GetComponent<Button>()->onClick.AddListener(
+        [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers), selectionPanel] {
+            if (auto* h = ui.Get()) h->PopupreturnLvSelection();
+            // Back where the popup was opened from: the level grid stays, otherwise the HUD shows
+            // again.
+            bool choosing = selectionPanel && selectionPanel->activeSelf();
+            if (auto* shown = MainUI::Ins.Get(); shown && !choosing) shown->Show(true);
+        });
     // The panel starts hidden, so its SettingUI wakes only when first shown: reach it directly.
     Ref<SettingUI> settingUi(settingsPanel->GetComponent<SettingUI>());
     settingButton->GetComponent<Button>()->onClick.AddListener(
@@ -208,10 +219,11 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
             if (auto* shown = MainUI::Ins.Get()) shown->Show(true);
         });
     popupUi->Setting = settingsPanel;
-    Object* selectionButton = RoundButton(e, "BtnLevelSelection", panel, {84, 84}, {70, -170, 0}, {0, 1}, kBlue, "\u2630");
+    Object* selectionButton = RoundButton(e, "BtnLevelSelection", panel, {84, 84}, {70, -170, 0},
+                                          {0, 1}, kBlue, "\u2630");
     selectionButton->GetComponent<Button>()->onClick.AddListener(
-        [&e, ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers), selectionUi = Ref<LevelSelectionUI>(selectionUi),
-         cells = settings.playableMaximum + 1] {
+        [&e, ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers),
+         selectionUi = Ref<LevelSelectionUI>(selectionUi), cells = settings.playableMaximum + 1] {
             auto* grid = selectionUi.Get();
             auto* progress = GameData::GameData::Ins.Get();
             if (grid && progress) FillLevelGrid(e, *grid, *progress, cells);
@@ -221,7 +233,8 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
             grid->UpdateLvSelection("Now playing: LEVEL " + std::to_string(levels->_level));
             ShowCellOf(*grid, levels->_level);
         });
-    Object* moreGames = RoundButton(e, "BtnMoreGames", panel, {84, 84}, {-70, -170, 0}, {1, 1}, kBlue, "");
+    Object* moreGames =
+        RoundButton(e, "BtnMoreGames", panel, {84, 84}, {-70, -170, 0}, {1, 1}, kBlue, "");
     Object* moreIcon = UiObject(e, "IconMoreGames", moreGames, {48, 48}, {});
     auto* icon = moreIcon->AddComponent<Image>();
     icon->color = kGold;  // a neutral tile until a promoted app's icon is shown
@@ -230,15 +243,19 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     icon->outlineWidth = 3;
     icon->raycastTarget = false;
     handlers->imgMoregameSetting = icon;
-    moreGames->GetComponent<Button>()->onClick.AddListener([ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
-        if (auto* h = ui.Get()) h->_OnClickMoregames();
-    });
-    selection->Find("BtnBackLevelSelection")->GetComponent<Button>()->onClick.AddListener(
+    moreGames->GetComponent<Button>()->onClick.AddListener(
         [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
+            if (auto* h = ui.Get()) h->_OnClickMoregames();
+        });
+    selection->Find("BtnBackLevelSelection")
+        ->GetComponent<Button>()
+        ->onClick.AddListener([ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
             if (auto* h = ui.Get()) h->Btn_BackLevelSlt();
         });
-    selection->Find("BtnSettingLevelSelection")->GetComponent<Button>()->onClick.AddListener(
-        [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers), settingUi, selectionUi = Ref<LevelSelectionUI>(selectionUi)] {
+    selection->Find("BtnSettingLevelSelection")
+        ->GetComponent<Button>()
+        ->onClick.AddListener([ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers), settingUi,
+                               selectionUi = Ref<LevelSelectionUI>(selectionUi)] {
             if (auto* h = ui.Get()) h->nextSetting();
             if (auto* grid = selectionUi.Get()) grid->Show(false);
             if (auto* panelUi = settingUi.Get()) panelUi->Show(true);

@@ -4,7 +4,9 @@
 
 namespace Vorlicket {
 
-void Popup::Awake() { RegisterFirst(ins, *this); }
+void Popup::Awake() {
+    RegisterFirst(ins, *this);
+}
 
 void Popup::checkScalePopup() {
     engine::Object* body = imagePopup.Get();

@@ -10,8 +10,8 @@
 #include "services/Rv_Interface.h"
 #include "services/Rv_PushMoreGames.h"
 #include "shell/Bg_Sound.h"
-#include "shell/FixResolutionCanvas.h"
 #include "shell/Button_Sound.h"
+#include "shell/FixResolutionCanvas.h"
 #include "shell/SettingUI.h"
 #include "shell/SoundMng.h"
 #include "shell/Sound_Win.h"
@@ -41,8 +41,8 @@ Text* Label(Engine& e, Object* parent, const std::string& text, float fontSize, 
     return t;
 }
 
-Object* RoundButton(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position, Vec2 anchor,
-                    Color color, const std::string& text) {
+Object* RoundButton(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position,
+                    Vec2 anchor, Color color, const std::string& text) {
     Object* o = UiObject(e, name, parent, size, position, anchor);
     auto* image = o->AddComponent<Image>();
     image->color = color;
@@ -75,11 +75,8 @@ Object* ScreenCanvas(Engine& e) {
 void FitToScreen(Object* canvas) {
     auto* fit = canvas->AddComponent<FixResolutionCanvas>();
     fit->factors = {
-        {"Tall phone", 0.45f, 0},
-        {"Phone 9:16", 0.5625f, 0},
-        {"Wider than 9:16", 0.5626f, 1},
-        {"Tablet 3:4", 0.75f, 1},
-        {"Landscape 16:9", 1.7778f, 1},
+        {"Tall phone", 0.45f, 0}, {"Phone 9:16", 0.5625f, 0},     {"Wider than 9:16", 0.5626f, 1},
+        {"Tablet 3:4", 0.75f, 1}, {"Landscape 16:9", 1.7778f, 1},
     };
 }
 
@@ -100,8 +97,8 @@ void TitleBlock(Engine& e, Object* parent, float y) {
 namespace {
 
 // One switch of the settings panel: its name, and a button showing ON or OFF. Returns the button.
-Object* SwitchRow(Engine& e, Object* panel, const char* name, const char* button, float y, Ref<Image>& onIcon,
-                  Ref<Image>& offIcon, Ref<Text>& onText, Ref<Text>& offText) {
+Object* SwitchRow(Engine& e, Object* panel, const char* name, const char* button, float y,
+                  Ref<Image>& onIcon, Ref<Image>& offIcon, Ref<Text>& onText, Ref<Text>& offText) {
     Object* caption = UiObject(e, "Caption", panel, {220, 70}, {-110, y, 0});
     Text* t = Label(e, caption, name, 32, kInk);
     t->bold = false;
@@ -133,9 +130,12 @@ Object* BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManager::Sou
     panel->AddComponent<Image>()->color = kPaper;
     panel->AddComponent<SettingUI>();
     Label(e, UiObject(e, "SettingTitle", panel, {400, 80}, {0, 300, 0}), "Settings", 48, kInk);
-    Object* music = SwitchRow(e, panel, "Music", "BtnMusic", 140, s.MusicON, s.MusicOFF, s.MusicONtxt, s.MusicOfftxt);
-    Object* sound = SwitchRow(e, panel, "Sounds", "BtnSound", 40, s.SoundOn, s.SoundOff, s.SoundOntxt, s.SoundOfftxt);
-    Object* vibrate = SwitchRow(e, panel, "Vibration", "BtnVibrate", -60, s.VibrateON, s.VibrateOff, s.VibrateONtxt, s.VibrateOfftxt);
+    Object* music = SwitchRow(e, panel, "Music", "BtnMusic", 140, s.MusicON, s.MusicOFF,
+                              s.MusicONtxt, s.MusicOfftxt);
+    Object* sound = SwitchRow(e, panel, "Sounds", "BtnSound", 40, s.SoundOn, s.SoundOff,
+                              s.SoundOntxt, s.SoundOfftxt);
+    Object* vibrate = SwitchRow(e, panel, "Vibration", "BtnVibrate", -60, s.VibrateON, s.VibrateOff,
+                                s.VibrateONtxt, s.VibrateOfftxt);
     auto wire = [](Object* b, void (SoundMng::*press)()) {
         b->GetComponent<Button>()->onClick.AddListener([press] {
             if (SoundMng* m = SoundMng::Soundmng.Get()) (m->*press)();
@@ -164,7 +164,9 @@ GameCtr::SoundManager::SoundMng& BuildSound(Engine& e, const std::string& soundD
     auto load = [&](const std::string& name) {
         return haveSounds ? e.audio().LoadClip(soundDir + "/" + name + ".ogg") : nullptr;
     };
-    auto source = [&](const std::string& name) { return e.CreateObject(name, sound)->AddComponent<AudioSource>(); };
+    auto source = [&](const std::string& name) {
+        return e.CreateObject(name, sound)->AddComponent<AudioSource>();
+    };
     auto* switches = sound->AddComponent<SoundMng>();
     auto* music = sound->AddComponent<Bg_Sound>();
     for (size_t k = 0; k < 5; ++k) {

@@ -23,14 +23,16 @@ inline const engine::Color kWhite = engine::Color::Rgb(0xffffff);
 }  // namespace palette
 
 // A UI object of `size` layout units at `position` from its anchor point in the parent.
-engine::Object* UiObject(engine::Engine& e, const char* name, engine::Object* parent, engine::Vec2 size,
-                         engine::Vec3 position, engine::Vec2 anchor = {0.5f, 0.5f});
+engine::Object* UiObject(engine::Engine& e, const char* name, engine::Object* parent,
+                         engine::Vec2 size, engine::Vec3 position,
+                         engine::Vec2 anchor = {0.5f, 0.5f});
 // A bold label filling its parent, on a child object named "Label".
-engine::Text* Label(engine::Engine& e, engine::Object* parent, const std::string& text, float fontSize,
-                    engine::Color color);
+engine::Text* Label(engine::Engine& e, engine::Object* parent, const std::string& text,
+                    float fontSize, engine::Color color);
 // A pill-shaped button with a white label.
-engine::Object* RoundButton(engine::Engine& e, const char* name, engine::Object* parent, engine::Vec2 size,
-                            engine::Vec3 position, engine::Vec2 anchor, engine::Color color, const std::string& text);
+engine::Object* RoundButton(engine::Engine& e, const char* name, engine::Object* parent,
+                            engine::Vec2 size, engine::Vec3 position, engine::Vec2 anchor,
+                            engine::Color color, const std::string& text);
 
 // The service components kept across scenes, on an object named "Services": made by the first
 // screen that finds them missing.
@@ -49,8 +51,8 @@ void FitToScreen(engine::Object* canvas);
 // so a level's picture and its target points are never cut off at the sides.
 class KeepWorldWidth : public engine::Behaviour<KeepWorldWidth> {
 public:
-    float halfHeight = 5;  // world units, the view's half-height on screens wide enough
-    float minWidth = 5.4f; // world units
+    float halfHeight = 5;   // world units, the view's half-height on screens wide enough
+    float minWidth = 5.4f;  // world units
 
 protected:
     void Awake() override { Fit(); }
@@ -70,6 +72,7 @@ GameCtr::SoundManager::SoundMng& BuildSound(engine::Engine& e, const std::string
 
 // The settings panel ("Setting", hidden, carrying SettingUI): music, sounds and vibration
 // switches wired to `switches`, and "BtnBack", whose wiring is the caller's.
-engine::Object* BuildSettingsPanel(engine::Engine& e, engine::Object* canvas, GameCtr::SoundManager::SoundMng& switches);
+engine::Object* BuildSettingsPanel(engine::Engine& e, engine::Object* canvas,
+                                   GameCtr::SoundManager::SoundMng& switches);
 
 }  // namespace Vorlicket

@@ -5,7 +5,9 @@
 
 namespace Vorlicket::GameCtr::SoundManager {
 
-void SoundMng::Awake() { RegisterFirst(Soundmng, *this); }
+void SoundMng::Awake() {
+    RegisterFirst(Soundmng, *this);
+}
 
 bool SoundMng::LoadSwitch(const char* key) {
     engine::Store& store = engine().store();
@@ -13,7 +15,9 @@ bool SoundMng::LoadSwitch(const char* key) {
     return store.GetInt(key, 0) == 1;
 }
 
-void SoundMng::Save(const char* key, bool off) { engine().store().SetInt(key, off ? 1 : 0); }
+void SoundMng::Save(const char* key, bool off) {
+    engine().store().SetInt(key, off ? 1 : 0);
+}
 
 void SoundMng::Start() {
     isturnOff = LoadSwitch("isturnOff");
@@ -31,15 +35,18 @@ void SoundMng::ShowIcons() {
     auto show = [](auto& ref, bool visible) {
         if (auto* c = ref.Get()) c->SetEnabled(visible);
     };
-    show(MusicON, !muted), show(MusicONtxt, !muted), show(MusicOFF, muted), show(MusicOfftxt, muted);
-    show(SoundOn, !isturnOff), show(SoundOntxt, !isturnOff), show(SoundOff, isturnOff), show(SoundOfftxt, isturnOff);
+    show(MusicON, !muted), show(MusicONtxt, !muted), show(MusicOFF, muted),
+        show(MusicOfftxt, muted);
+    show(SoundOn, !isturnOff), show(SoundOntxt, !isturnOff), show(SoundOff, isturnOff),
+        show(SoundOfftxt, isturnOff);
     show(VibrateON, !isVibrateOff), show(VibrateONtxt, !isVibrateOff);
     show(VibrateOff, isVibrateOff), show(VibrateOfftxt, isVibrateOff);
 }
 
 void SoundMng::PlayClick() {
     SoundMng* switches = Soundmng.Get();
-    if (Button_Sound* click = Button_Sound::btn_sound.Get()) click->PlaySoundbtn(switches && switches->isturnOff);
+    if (Button_Sound* click = Button_Sound::btn_sound.Get())
+        click->PlaySoundbtn(switches && switches->isturnOff);
 }
 
 void SoundMng::OnButtonPressMusic() {

@@ -18,7 +18,8 @@ public:
     bool isturnOff = false;     // sound effects off
     bool isVibrateOff = false;  // vibration off
     engine::Ref<engine::Image> MusicON, MusicOFF, SoundOn, SoundOff, VibrateON, VibrateOff;
-    engine::Ref<engine::Text> MusicONtxt, MusicOfftxt, SoundOntxt, SoundOfftxt, VibrateONtxt, VibrateOfftxt;
+    engine::Ref<engine::Text> MusicONtxt, MusicOfftxt, SoundOntxt, SoundOfftxt, VibrateONtxt,
+        VibrateOfftxt;
 
     void OnButtonPressMusic();
     void OnButtonPressSound();

@@ -5,7 +5,9 @@
 
 namespace Vorlicket::GameCtr::SoundManager {
 
-void Sound_Win::Awake() { RegisterFirst(SoundWin, *this); }
+void Sound_Win::Awake() {
+    RegisterFirst(SoundWin, *this);
+}
 
 void Sound_Win::CheckSoundWin(bool isturnOff) {
     auto* win = _audio.Get();

@@ -6,7 +6,9 @@
 
 namespace Vorlicket::GameCtr::SoundManager {
 
-void vibration::Awake() { RegisterFirst(INSvibration, *this); }
+void vibration::Awake() {
+    RegisterFirst(INSvibration, *this);
+}
 
 void vibration::vibra(bool isvibra) {
     istrue = isvibra;

@@ -15,9 +15,13 @@ Game::Game(std::unique_ptr<Platform> platform, std::vector<SceneBuilder> scenes)
 
 Game::~Game() = default;
 
-void Game::Boot(int sceneIndex) { engine_.StartFirstScene(sceneIndex); }
+void Game::Boot(int sceneIndex) {
+    engine_.StartFirstScene(sceneIndex);
+}
 
-void Game::Frame(float seconds) { engine_.Step(seconds); }
+void Game::Frame(float seconds) {
+    engine_.Step(seconds);
+}
 
 void Game::Render() {
     if (surface_->width() != engine_.screenWidth || surface_->height() != engine_.screenHeight)

@@ -24,9 +24,15 @@ void PointerFrame(Game& game, PointerAction action, Vec2 world) {
     Input& in = game.input();
     in.BeginFrame();
     switch (action) {
-        case PointerAction::Press: in.PointerDown(px); break;
-        case PointerAction::Move: in.PointerMove(px); break;
-        case PointerAction::Release: in.PointerUp(px); break;
+        case PointerAction::Press:
+            in.PointerDown(px);
+            break;
+        case PointerAction::Move:
+            in.PointerMove(px);
+            break;
+        case PointerAction::Release:
+            in.PointerUp(px);
+            break;
     }
     game.Frame(Game::kHeadlessFrame);
 }
@@ -78,8 +84,7 @@ int HeadlessDriver::Fail(std::ostream& err, const ScriptCommand& c, const std::s
     return 1;
 }
 
-bool HeadlessDriver::ToScreen(Vec2 world, Vec2& pixels, std::ostream& err,
-                              const ScriptCommand& c) {
+bool HeadlessDriver::ToScreen(Vec2 world, Vec2& pixels, std::ostream& err, const ScriptCommand& c) {
     Camera* camera = Camera::Main(game_.engine());
     if (!camera) {
         Fail(err, c, "no main camera to place world coordinates");
@@ -95,8 +100,12 @@ int HeadlessDriver::RunScript(const std::vector<ScriptCommand>& commands, std::o
     Engine& e = game_.engine();
     for (const auto& c : commands) {
         switch (c.kind) {
-            case Kind::Frames: RunFrames(c.count); break;
-            case Kind::Wait: RunFrames(int(std::ceil(c.seconds / double(Game::kHeadlessFrame) - 1e-6))); break;
+            case Kind::Frames:
+                RunFrames(c.count);
+                break;
+            case Kind::Wait:
+                RunFrames(int(std::ceil(c.seconds / double(Game::kHeadlessFrame) - 1e-6)));
+                break;
             case Kind::Press:
             case Kind::Move: {
                 Vec2 px;
@@ -137,7 +146,8 @@ int HeadlessDriver::RunScript(const std::vector<ScriptCommand>& commands, std::o
             case Kind::Click: {
                 Object* o = FindObjectByName(e, c.name);
                 if (!o) return Fail(err, c, "no object named '" + c.name + "'");
-                if (!ClickControl(game_, *o)) return Fail(err, c, "'" + c.name + "' is not on screen");
+                if (!ClickControl(game_, *o))
+                    return Fail(err, c, "'" + c.name + "' is not on screen");
                 break;
             }
             case Kind::Wheel: {
@@ -180,7 +190,8 @@ int HeadlessDriver::RunScript(const std::vector<ScriptCommand>& commands, std::o
             case Kind::Net:
                 if (onNet) onNet(c.online);
                 break;
-            case Kind::Quit: return 0;
+            case Kind::Quit:
+                return 0;
         }
     }
     return 0;

@@ -25,7 +25,7 @@ public:
     bool Screenshot(const std::string& path);
 
 private:
-    void Frame();                        // one frame with no new input
+    void Frame();  // one frame with no new input
     bool ToScreen(Vec2 world, Vec2& pixels, std::ostream& err, const ScriptCommand& c);
     int Fail(std::ostream& err, const ScriptCommand& c, const std::string& seen);
 

@@ -35,14 +35,21 @@ std::string RestOf(const std::string& line, const std::string& word) {
 
 using Kind = ScriptCommand::Kind;
 const std::unordered_map<std::string, Kind> kKinds = {
-    {"frames", Kind::Frames},          {"wait", Kind::Wait},
-    {"press", Kind::Press},            {"move", Kind::Move},
-    {"release", Kind::Release},        {"stroke", Kind::Stroke},
-    {"click", Kind::Click},            {"wheel", Kind::Wheel},
+    {"frames", Kind::Frames},
+    {"wait", Kind::Wait},
+    {"press", Kind::Press},
+    {"move", Kind::Move},
+    {"release", Kind::Release},
+    {"stroke", Kind::Stroke},
+    {"click", Kind::Click},
+    {"wheel", Kind::Wheel},
     {"type", Kind::Type},
-    {"screenshot", Kind::Screenshot},  {"expect-active", Kind::ExpectActive},
-    {"expect-inactive", Kind::ExpectInactive}, {"expect-text", Kind::ExpectText},
-    {"net", Kind::Net},                {"quit", Kind::Quit},
+    {"screenshot", Kind::Screenshot},
+    {"expect-active", Kind::ExpectActive},
+    {"expect-inactive", Kind::ExpectInactive},
+    {"expect-text", Kind::ExpectText},
+    {"net", Kind::Net},
+    {"quit", Kind::Quit},
 };
 
 // Parses one non-empty line; returns an error text or "".
@@ -59,7 +66,8 @@ std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
     auto points = [&](size_t minimum, size_t maximum) -> std::string {
         if (args.size() % 2 != 0 || args.size() < 2 * minimum || args.size() > 2 * maximum)
             return word + " needs " +
-                   (minimum == maximum ? std::to_string(minimum) + " point" : "two or more points") +
+                   (minimum == maximum ? std::to_string(minimum) + " point"
+                                       : "two or more points") +
                    " as X Y numbers";
         for (size_t i = 0; i < args.size(); i += 2) {
             Vec2 p;
@@ -83,10 +91,13 @@ std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
             return "";
         }
         case Kind::Press:
-        case Kind::Move: return points(1, 1);
-        case Kind::Stroke: return points(2, 1u << 30);
+        case Kind::Move:
+            return points(1, 1);
+        case Kind::Stroke:
+            return points(2, 1u << 30);
         case Kind::Release:
-        case Kind::Quit: return args.empty() ? "" : word + " takes no arguments";
+        case Kind::Quit:
+            return args.empty() ? "" : word + " takes no arguments";
         case Kind::Click:
         case Kind::ExpectActive:
         case Kind::ExpectInactive:

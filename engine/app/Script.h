@@ -11,18 +11,31 @@ namespace engine {
 
 struct ScriptCommand {
     enum class Kind {
-        Frames, Wait, Press, Move, Release, Stroke, Click, Wheel, Type, Screenshot,
-        ExpectActive, ExpectInactive, ExpectText, Net, Quit
+        Frames,
+        Wait,
+        Press,
+        Move,
+        Release,
+        Stroke,
+        Click,
+        Wheel,
+        Type,
+        Screenshot,
+        ExpectActive,
+        ExpectInactive,
+        ExpectText,
+        Net,
+        Quit
     };
     Kind kind;
-    int line = 0;             // 1-based line in the script file
-    std::string source;       // the line as written, for messages
-    int count = 0;            // frames; wheel: steps (+ is up)
-    double seconds = 0;       // wait
-    std::vector<Vec2> points; // press, move (one point), stroke (two or more)
-    std::string name;         // click, wheel, expect-*: object name; screenshot: file
-    std::string text;         // type, expect-text
-    bool online = true;       // net
+    int line = 0;              // 1-based line in the script file
+    std::string source;        // the line as written, for messages
+    int count = 0;             // frames; wheel: steps (+ is up)
+    double seconds = 0;        // wait
+    std::vector<Vec2> points;  // press, move (one point), stroke (two or more)
+    std::string name;          // click, wheel, expect-*: object name; screenshot: file
+    std::string text;          // type, expect-text
+    bool online = true;        // net
 };
 
 struct ScriptParse {

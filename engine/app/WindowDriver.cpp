@@ -76,8 +76,7 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
     auto syncSize = [&] {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
-        if (pw > 0 && ph > 0 && (pw != e.screenWidth || ph != e.screenHeight))
-            game.Resize(pw, ph);
+        if (pw > 0 && ph > 0 && (pw != e.screenWidth || ph != e.screenHeight)) game.Resize(pw, ph);
     };
     syncSize();
     log::Info("Window open at {} x {} pixels", e.screenWidth, e.screenHeight);
@@ -98,7 +97,9 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             switch (ev.type) {
-                case SDL_QUIT: running = false; break;
+                case SDL_QUIT:
+                    running = false;
+                    break;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
                     break;
@@ -114,11 +115,14 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
                     if (ev.motion.which != SDL_TOUCH_MOUSEID)
                         in.PointerMove(ToScreen(w, float(ev.motion.x), float(ev.motion.y), e));
                     break;
-                case SDL_MOUSEWHEEL: in.Wheel(float(ev.wheel.y)); break;
+                case SDL_MOUSEWHEEL:
+                    in.Wheel(float(ev.wheel.y));
+                    break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
-                    Vec2 p{ev.tfinger.x * float(e.screenWidth), ev.tfinger.y * float(e.screenHeight)};
+                    Vec2 p{ev.tfinger.x * float(e.screenWidth),
+                           ev.tfinger.y * float(e.screenHeight)};
                     if (ev.type == SDL_FINGERDOWN && !fingerDown) {
                         finger = ev.tfinger.fingerId;
                         fingerDown = true;
@@ -133,13 +137,16 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
                     }
                     break;
                 }
-                case SDL_TEXTINPUT: in.TypeText(ev.text.text); break;
+                case SDL_TEXTINPUT:
+                    in.TypeText(ev.text.text);
+                    break;
                 case SDL_KEYDOWN:
                     if (ev.key.keysym.sym == SDLK_BACKSPACE) in.Backspace();
                     if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
                         in.Submit();
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         Uint64 now = SDL_GetPerformanceCounter();

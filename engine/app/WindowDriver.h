@@ -9,10 +9,10 @@ namespace engine {
 
 struct WindowOptions {
     std::string title = "Missing Line";
-    int width = 540;   // pixels, portrait
+    int width = 540;  // pixels, portrait
     int height = 960;
-    int maxFrames = 0;                 // 0: until the window is closed
-    std::string screenshotAtExit;      // PNG of the last frame, if set
+    int maxFrames = 0;             // 0: until the window is closed
+    std::string screenshotAtExit;  // PNG of the last frame, if set
 };
 
 class WindowDriver {

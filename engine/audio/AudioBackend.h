@@ -9,7 +9,7 @@
 namespace engine {
 
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     virtual bool headless() const = 0;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class AudioClip {
-  public:
+public:
     // Data the loading backend keeps with the clip (decoded samples); freed with the clip.
     struct BackendData {
         virtual ~BackendData() = default;
@@ -23,7 +23,7 @@ class AudioClip {
     float length() const { return length_; }           // seconds of playback
     BackendData* backendData() const { return data_.get(); }  // nullptr for a headless clip
 
-  private:
+private:
     std::string name_;
     float length_;
     std::unique_ptr<BackendData> data_;

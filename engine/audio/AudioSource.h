@@ -12,7 +12,7 @@
 namespace engine {
 
 class AudioSource : public Behaviour<AudioSource> {
-  public:
+public:
     AudioSource() = default;
     AudioSource(const AudioSource& other);  // copies the settings; the copy starts silent
 
@@ -32,12 +32,12 @@ class AudioSource : public Behaviour<AudioSource> {
     // clip and isPlaying alone and ends by itself.
     void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     friend class AudioSystem;
     struct OneShot {
         VoiceId id;

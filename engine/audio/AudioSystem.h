@@ -23,7 +23,7 @@ class AudioBackend;
 class AudioSource;
 
 class AudioSystem : public System {
-  public:
+public:
     static std::unique_ptr<AudioSystem> CreateHeadless();  // no device and no sound output
     // SDL_mixer on the default audio device; a headless system, after a warning, when no
     // device opens. One device system per process: a second one is headless too.
@@ -57,7 +57,7 @@ class AudioSystem : public System {
     // Reads as expired once this system is destroyed, for holders of voice ids.
     std::weak_ptr<AudioSystem* const> handle() const { return self_; }
 
-  private:
+private:
     friend class AudioSource;
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     void Follow(AudioSource* source);  // its fields are re-read at each frame start

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 class HeadlessBackend final : public AudioBackend {
-  public:
+public:
     bool headless() const override { return true; }
 
     std::shared_ptr<AudioClip> Load(const std::string& path) override {

@@ -32,7 +32,7 @@ int MixVolume(float gain) {
 }
 
 class MixerBackend final : public AudioBackend {
-  public:
+public:
     MixerBackend() : owners_(size_t(Mix_AllocateChannels(kFirstChannels)), 0) {
         looped_.resize(owners_.size(), false);
         Mix_QuerySpec(&rate_, &format_, &outputChannels_);
@@ -138,7 +138,7 @@ class MixerBackend final : public AudioBackend {
         return v.channel >= 0 && Mix_Playing(v.channel) == 0;
     }
 
-  private:
+private:
     // Channels grow by doubling, so a burst of one-shots never waits for a free one.
     int FreeChannel() {
         for (size_t i = 0; i < owners_.size(); ++i)

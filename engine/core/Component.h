@@ -21,7 +21,8 @@ class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
     // A copy keeps the enabled flag only; it starts unattached, not woken and not started.
-    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 

@@ -66,7 +66,9 @@ Engine::~Engine() {
 
 // ---------------------------------------------------------------- components
 
-Engine& Component::engine() const { return *object_->engine_; }
+Engine& Component::engine() const {
+    return *object_->engine_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -127,7 +129,9 @@ void Engine::Guarded(Component& c, const char* step, F&& f) {
     }
 }
 
-void Engine::OnComponentAdded(Component& c) { Refresh(c); }
+void Engine::OnComponentAdded(Component& c) {
+    Refresh(c);
+}
 
 void Engine::Refresh(Component& c) {
     if (c.destroyed_) return;
@@ -396,7 +400,9 @@ Object* Engine::Find(std::string_view name) const {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::LoadScene(int index) { pendingScene_ = index; }
+void Engine::LoadScene(int index) {
+    pendingScene_ = index;
+}
 
 std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(int index, int frames) {
     pendingLoad_ = std::make_shared<SceneLoad>();
@@ -405,7 +411,9 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(int index, int frames) {
     return pendingLoad_;
 }
 
-void Engine::StartFirstScene(int index) { SwitchScene(index); }
+void Engine::StartFirstScene(int index) {
+    SwitchScene(index);
+}
 
 void Engine::SwitchScene(int index) {
     if (index < 0 || index >= sceneCount()) {

@@ -2,8 +2,8 @@
 // Ref<T>: a weak handle to an engine object or component. It reads as absent once its target has
 // been destroyed, so a reference kept across frames never dangles.
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -19,8 +19,8 @@ namespace detail {
 // can be re-aimed too.
 struct CloneContext {
     struct Copy {
-        const void* original;       // the original object or component
-        std::shared_ptr<void> copy; // its copy, pointing at the same base
+        const void* original;        // the original object or component
+        std::shared_ptr<void> copy;  // its copy, pointing at the same base
     };
     std::map<std::weak_ptr<const void>, Copy, std::owner_less<>> copies;
     std::vector<std::function<void()>> patches;
@@ -38,8 +38,7 @@ public:
     }
     Ref(const std::shared_ptr<T>& target) : weak_(target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     Ref(const Ref& other) : weak_(other.weak_) { RememberForClone(); }
     Ref& operator=(const Ref&) = default;

@@ -17,9 +17,9 @@ namespace engine {
 class Routine {
 public:
     struct promise_type {
-        double wakeTime = 0;          // resume once the scaled clock reaches this
-        std::int64_t wakeFrame = 0;   // ... and the frame counter reaches this
-        double* clock = nullptr;      // the engine's scaled clock, set when started
+        double wakeTime = 0;         // resume once the scaled clock reaches this
+        std::int64_t wakeFrame = 0;  // ... and the frame counter reaches this
+        double* clock = nullptr;     // the engine's scaled clock, set when started
         const std::int64_t* frame = nullptr;
 
         Routine get_return_object() {

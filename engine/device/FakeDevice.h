@@ -20,9 +20,9 @@ public:
     std::string region = "US";
     std::string timeZone = "UTC";
     Reachability network = Reachability::ViaLocalArea;  // unless overridden
-    LocalDateTime now{2024, 1, 1, 12, 0, 0, 0, 1};  // Monday 1 January 2024, noon
-    std::mt19937 random{1};                         // RandomRange draws from it
-    bool openUrlSucceeds = true;                    // what OpenUrl returns
+    LocalDateTime now{2024, 1, 1, 12, 0, 0, 0, 1};      // Monday 1 January 2024, noon
+    std::mt19937 random{1};                             // RandomRange draws from it
+    bool openUrlSucceeds = true;                        // what OpenUrl returns
 
     // ---- records ----
     std::vector<std::string> openedUrls;  // every address OpenUrl was given, in order

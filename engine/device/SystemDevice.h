@@ -13,9 +13,9 @@
 namespace engine {
 
 struct SystemDeviceSettings {
-    std::string dataDir;      // folder that keeps the device-id file (created if missing)
-    std::string packageId;    // reported as is
-    std::string versionText;  // reported as is
+    std::string dataDir;                // folder that keeps the device-id file (created if missing)
+    std::string packageId;              // reported as is
+    std::string versionText;            // reported as is
     std::optional<std::uint32_t> seed;  // fixed random seed for replayable runs; none: random
     Launcher launcher;  // starts the address opener; empty: LaunchDetached (xdg-open)
 };

@@ -12,9 +12,13 @@ std::vector<Camera*>& LiveCameras() {
 }
 }  // namespace
 
-void Camera::OnEnable() { LiveCameras().push_back(this); }
+void Camera::OnEnable() {
+    LiveCameras().push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(LiveCameras(), this); }
+void Camera::OnDisable() {
+    std::erase(LiveCameras(), this);
+}
 
 Camera* Camera::Main(const Engine& engine) {
     for (Camera* c : LiveCameras())

@@ -25,7 +25,9 @@ void Input::PointerDown(Vec2 pixels) {
     pressedThisFrame_ = true;
 }
 
-void Input::PointerMove(Vec2 pixels) { position_ = pixels; }
+void Input::PointerMove(Vec2 pixels) {
+    position_ = pixels;
+}
 
 void Input::PointerUp(Vec2 pixels) {
     position_ = pixels;

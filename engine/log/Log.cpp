@@ -24,9 +24,13 @@ Loggers& Get() {
 }
 }  // namespace
 
-spdlog::logger& Logger() { return *Get().logger; }
+spdlog::logger& Logger() {
+    return *Get().logger;
+}
 
-void SetConsoleLevel(spdlog::level::level_enum level) { Get().console->set_level(level); }
+void SetConsoleLevel(spdlog::level::level_enum level) {
+    Get().console->set_level(level);
+}
 
 class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
 public:
@@ -58,7 +62,9 @@ LogCapture::~LogCapture() {
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
 }
 
-std::vector<LogLine> LogCapture::Lines() const { return sink_->Snapshot(); }
+std::vector<LogLine> LogCapture::Lines() const {
+    return sink_->Snapshot();
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     auto lines = Lines();
@@ -79,6 +85,8 @@ int LogCapture::Count(spdlog::level::level_enum level) const {
                              [&](const LogLine& l) { return l.level == level; }));
 }
 
-void LogCapture::Clear() { sink_->Clear(); }
+void LogCapture::Clear() {
+    sink_->Clear();
+}
 
 }  // namespace engine::log

@@ -9,15 +9,15 @@
 namespace engine {
 
 class BoxCollider : public Behaviour<BoxCollider, Collider> {
-  public:
+public:
     Vec2 size{1, 1};  // object units; a zero side leaves the box nowhere (with a warning)
     Vec2 offset{};    // centre of the box in object units
 
-  protected:
+protected:
     void BuildShapes(const Affine& world) override;
     bool SettingsChanged() const override;
 
-  private:
+private:
     b2PolygonShape shape_;
     std::optional<Vec2> builtSize_, builtOffset_;
 };

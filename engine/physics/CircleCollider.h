@@ -10,15 +10,15 @@
 namespace engine {
 
 class CircleCollider : public Behaviour<CircleCollider, Collider> {
-  public:
+public:
     float radius = 0.5f;  // object units; 0 is a single point, negative is taken as 0
     Vec2 offset{};        // centre in object units
 
-  protected:
+protected:
     void BuildShapes(const Affine& world) override;
     bool SettingsChanged() const override;
 
-  private:
+private:
     b2CircleShape shape_;
     std::optional<float> builtRadius_;
     std::optional<Vec2> builtOffset_;

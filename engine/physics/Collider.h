@@ -17,7 +17,7 @@ namespace engine {
 class PhysicsWorld;
 
 class Collider : public Component {
-  public:
+public:
     Collider() = default;
     // A copy shares no shapes with the original: it is registered when it is woken itself.
     Collider(const Collider& other) : Component(other) {}
@@ -30,7 +30,7 @@ class Collider : public Component {
     // True while the collider is registered with a physics world (active and enabled).
     bool inWorld() const { return world_ != nullptr; }
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -50,7 +50,7 @@ class Collider : public Component {
     // The world matrix the shapes were last built for.
     const Affine& shapeMatrix() const { return matrix_; }
 
-  private:
+private:
     friend class PhysicsWorld;
     // Rebuilds when the transform or a setting moved since the last build.
     void SyncShapes();

@@ -17,7 +17,7 @@
 namespace engine {
 
 class EdgeCollider : public Behaviour<EdgeCollider, Collider> {
-  public:
+public:
     EdgeCollider() = default;
     EdgeCollider(const EdgeCollider& other);
 
@@ -31,11 +31,11 @@ class EdgeCollider : public Behaviour<EdgeCollider, Collider> {
     const std::vector<Vec2>& points() const { return points_; }  // exactly as set
     int pointCount() const { return int(points_.size()); }
 
-  protected:
+protected:
     void BuildShapes(const Affine& world) override;
     bool SettingsChanged() const override;
 
-  private:
+private:
     void AppendVertex(b2Vec2 world);
 
     std::vector<Vec2> points_;

@@ -26,7 +26,7 @@ constexpr std::uint32_t LayerBit(int layer) {
 inline constexpr float kTouchTolerance = 1e-4f;
 
 class PhysicsWorld : public System {
-  public:
+public:
     PhysicsWorld();
     ~PhysicsWorld() override;  // colliders still registered simply forget this world
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -48,7 +48,7 @@ class PhysicsWorld : public System {
     void SyncTransforms();
     void BeginFrame(Engine&) override { SyncTransforms(); }
 
-  private:
+private:
     friend class Collider;
     struct ProxyEntry {
         Collider* owner = nullptr;

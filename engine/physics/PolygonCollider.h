@@ -10,7 +10,7 @@
 namespace engine {
 
 class PolygonCollider : public Behaviour<PolygonCollider, Collider> {
-  public:
+public:
     PolygonCollider() = default;
     PolygonCollider(const PolygonCollider& other);
 
@@ -21,10 +21,10 @@ class PolygonCollider : public Behaviour<PolygonCollider, Collider> {
     // Convex pieces the outline was cut into.
     int pieceCount() const { return int(pieces_.size()); }
 
-  protected:
+protected:
     void BuildShapes(const Affine& world) override;
 
-  private:
+private:
     std::vector<Vec2> points_;
     std::vector<std::vector<Vec2>> pieces_;  // object units
     std::vector<b2PolygonShape> shapes_;     // world units, one per usable piece

@@ -31,7 +31,11 @@ Affine WorldToPixels(const Camera& camera) {
     float ppu = camera.PixelsPerUnit();
     Vec3 centre = camera.object().position();
     // World y points up, pixel rows down; the camera's centre lands in the middle of the screen.
-    return {ppu, 0, 0, -ppu, float(camera.pixelWidth()) / 2 - centre.x * ppu,
+    return {ppu,
+            0,
+            0,
+            -ppu,
+            float(camera.pixelWidth()) / 2 - centre.x * ppu,
             float(camera.pixelHeight()) / 2 + centre.y * ppu};
 }
 

@@ -47,8 +47,9 @@ inline Vec2 ScreenSize(const Engine& engine) {
 // World units to pixels (top-left origin, y down) as the camera sees them.
 Affine WorldToPixels(const Camera& camera);
 
-// Fills out with the live canvases in drawing order (world-space ones first), each fitted to the engine's screen.
-// A canvas inside another canvas's tree is a canvas of its own, drawn in its own place.
+// Fills out with the live canvases in drawing order (world-space ones first), each fitted to the
+// engine's screen. A canvas inside another canvas's tree is a canvas of its own, drawn in its own
+// place.
 void FitCanvases(const Engine& engine, std::vector<Canvas*>& out);
 
 // The canvas whose tree holds o (the nearest one above it, o included), or nullptr.

@@ -38,7 +38,8 @@ void LineRaster::Release() {
 
 bool LineRaster::Matches(cairo_surface_t* target, const Affine& pointsToPixels,
                          const Affine& widthToPixels, float width) const {
-    return mask_ && cairo_image_surface_get_width(mask_.get()) == cairo_image_surface_get_width(target) &&
+    return mask_ &&
+           cairo_image_surface_get_width(mask_.get()) == cairo_image_surface_get_width(target) &&
            cairo_image_surface_get_height(mask_.get()) == cairo_image_surface_get_height(target) &&
            draw::SameAffine(pointsToPixels, pointsToPixels_) &&
            draw::SameAffine(widthToPixels, widthToPixels_) && width == width_;
@@ -51,7 +52,8 @@ void LineRaster::Draw(cairo_t* cr, const std::vector<Vec3>& points, std::size_t 
     cairo_surface_t* target = cairo_get_target(cr);
     if (!Matches(target, pointsToPixels, widthToPixels, width)) {
         Release();
-        mask_.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, cairo_image_surface_get_width(target),
+        mask_.reset(cairo_image_surface_create(CAIRO_FORMAT_A8,
+                                               cairo_image_surface_get_width(target),
                                                cairo_image_surface_get_height(target)));
         pointsToPixels_ = pointsToPixels;
         widthToPixels_ = widthToPixels;

@@ -58,7 +58,8 @@ void WalkNode(UiNode& node, Enter& enter) {
         if (!child->activeSelf() || child->IsDestroyed() || child->GetComponent<Canvas>()) continue;
         UiNode c{child.get(), node.toPixels * child->LocalMatrix(), childClip};
         if (cull) {
-            Rect seen = draw::Intersect(draw::TransformedBounds(c.toPixels, child->LocalRect()), childClip);
+            Rect seen =
+                draw::Intersect(draw::TransformedBounds(c.toPixels, child->LocalRect()), childClip);
             if (seen.w <= 0 || seen.h <= 0) continue;
         }
         WalkNode(c, enter);

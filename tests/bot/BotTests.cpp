@@ -52,12 +52,15 @@ bool FramesUntil(Game& game, int limit, Ready ready) {
 // and its play button pressed. Returns nullptr when a screen did not come; the bot's one tie to
 // how the game is entered.
 std::unique_ptr<Game> OpenFirstLevel(const std::shared_ptr<const PlaySceneContent>& content) {
-    auto game = std::make_unique<Game>(engine::Platform::CreateForTests(), app::GameScenes(content));
+    auto game =
+        std::make_unique<Game>(engine::Platform::CreateForTests(), app::GameScenes(content));
     game->Boot(0);
     engine::Engine& e = game->engine();
-    if (!FramesUntil(*game, 600, [&] { return e.activeScene() == 1 && e.Find("BtnPlay"); })) return nullptr;
+    if (!FramesUntil(*game, 600, [&] { return e.activeScene() == 1 && e.Find("BtnPlay"); }))
+        return nullptr;
     if (!engine::ClickControl(*game, *e.Find("BtnPlay"))) return nullptr;
-    if (!FramesUntil(*game, 10, [&] { return e.activeScene() == 2 && MainUI::Ins; })) return nullptr;
+    if (!FramesUntil(*game, 10, [&] { return e.activeScene() == 2 && MainUI::Ins; }))
+        return nullptr;
     IdleFrame(*game);
     return game;
 }

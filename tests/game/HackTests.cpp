@@ -8,8 +8,8 @@ using namespace playtest;
 using Vorlicket::Hack;
 
 namespace {
-const Vec2 kHack{0, 4.27f};          // over the level label
-const Vec2 kTurnHack{-2.55f, -4.75f}; // the bottom-left corner
+const Vec2 kHack{0, 4.27f};            // over the level label
+const Vec2 kTurnHack{-2.55f, -4.75f};  // the bottom-left corner
 const Vec2 kNothing{2.5f, -1};
 
 void Tap(PlayHarness& h, Vec2 at, int times = 1) {
@@ -19,7 +19,9 @@ void Tap(PlayHarness& h, Vec2 at, int times = 1) {
     }
 }
 
-bool PanelOpen() { return Hack::instance->hack->activeSelf(); }
+bool PanelOpen() {
+    return Hack::instance->hack->activeSelf();
+}
 }  // namespace
 
 TEST(Hack, OpensOnTheReleaseOfTheTurnTapAfterEnoughTaps) {

@@ -13,7 +13,9 @@ using Vorlicket::GameCtr::GameUIManager::GameUIMgr;
 
 namespace {
 PlayHarness AtLevel(int level) {
-    return PlayHarness([level](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt("curReachedlevel", level); });
+    return PlayHarness([level](engine::Store& s, Vorlicket::PlaySceneContent&) {
+        s.SetInt("curReachedlevel", level);
+    });
 }
 int MarkersShown(PlayHarness& h) {
     int shown = 0;
@@ -21,7 +23,9 @@ int MarkersShown(PlayHarness& h) {
         if (auto* image = p->GetComponent<engine::Image>(); image && image->enabled()) ++shown;
     return shown;
 }
-engine::Object* Hand() { return &Vorlicket::HandHints::ins->object(); }
+engine::Object* Hand() {
+    return &Vorlicket::HandHints::ins->object();
+}
 }  // namespace
 
 TEST(Hints, FreeOnLevelFiveThroughAnAdOnLevelSix) {

@@ -11,7 +11,9 @@ using namespace playtest;
 
 namespace {
 // A stroke with exactly `vertices` vertices (the press point counts twice) along the top side.
-std::vector<Vec2> TopSideWith(int vertices) { return Line({-1, 1}, {1, 1}, vertices - 2); }
+std::vector<Vec2> TopSideWith(int vertices) {
+    return Line({-1, 1}, {1, 1}, vertices - 2);
+}
 }  // namespace
 
 TEST(Judging, HitsAndVertexLimitsAreInclusive) {
@@ -77,12 +79,15 @@ TEST(Judging, SuccessSequenceWritesProgressOnlyWhenGreater) {
         int level = h.mgr()._level;
         h.Stroke(TopSide());
         EXPECT_EQ(h.mgr()._level, level + 1) << c.what << ": the level number still advances";
-        auto stored = [&](const char* key) { return h.store().HasKey(key) ? h.store().GetInt(key) : -1; };
+        auto stored = [&](const char* key) {
+            return h.store().HasKey(key) ? h.store().GetInt(key) : -1;
+        };
         EXPECT_EQ(stored("SaveLlMax"), c.wantSaved) << c.what;
         EXPECT_EQ(stored("lvMaxMainSceen"), c.wantMain) << c.what;
         EXPECT_EQ(stored("reachedlevel"), c.wantReached) << c.what;
         EXPECT_EQ(h.data().reachedlevel, c.wantReached) << c.what << ": re-read after the write";
-        EXPECT_EQ(h.store().HasKey("curReachedlevel"), c.current != 0) << c.what << ": a solve never writes it";
+        EXPECT_EQ(h.store().HasKey("curReachedlevel"), c.current != 0)
+            << c.what << ": a solve never writes it";
     }
 }
 
@@ -115,9 +120,10 @@ TEST(Lifecycle, PlayTimeIsRoundedHalfToEven) {
         float seconds;
         int logged;
     } cases[] = {{2.5f, 2}, {3.5f, 4}, {0.4f, 0}, {0.5f, 0}, {1.5f, 2}, {2.49f, 2}, {2.51f, 3}};
-    for (const auto& c : cases) EXPECT_EQ(Vorlicket::RoundHalfToEven(c.seconds), c.logged) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(Vorlicket::RoundHalfToEven(c.seconds), c.logged) << c.seconds;
 
-    PlayHarness h;  // two frames in already
+    PlayHarness h;        // two frames in already
     h.Stroke(TopSide());  // 22 more frames: about 0.4 s of play
     EXPECT_EQ(h.checker().timeLogLine, 0);
     EXPECT_EQ(h.mgr().timeCheckLog, 0);
@@ -151,7 +157,8 @@ TEST(Lifecycle, NextLevelButtonWaitsOneAndAHalfSeconds) {
 }
 
 TEST(Lifecycle, TheSceneOpensTheStoredLevel) {
-    PlayHarness h([](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt("curReachedlevel", 17); });
+    PlayHarness h(
+        [](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt("curReachedlevel", 17); });
     EXPECT_EQ(h.mgr()._level, 17);
     EXPECT_EQ(h.data().LevelLoad, 17);
     EXPECT_EQ(h.data().curReachedlevel, 17);

@@ -31,10 +31,10 @@ TEST(Catalogue, LevelNumberToTemplateId) {
         int level, group;
         std::optional<int> id;
     } cases[] = {
-        {1, 0, 1},        {350, 0, 350},    {351, 0, 1000},   {700, 0, 1349},
-        {701, 0, 2000},   {1050, 0, 2349},  {1051, 0, 1000},  {1400, 0, 1349},
-        {1401, 0, 1},     {99999, 3, 1},    {0, 0, std::nullopt}, {-5, 0, std::nullopt},
-        {1, 1, 3000},     {1, 2, 4000},     {350, 3, 5349},   {1, 7, 1},
+        {1, 0, 1},      {350, 0, 350},   {351, 0, 1000},       {700, 0, 1349},
+        {701, 0, 2000}, {1050, 0, 2349}, {1051, 0, 1000},      {1400, 0, 1349},
+        {1401, 0, 1},   {99999, 3, 1},   {0, 0, std::nullopt}, {-5, 0, std::nullopt},
+        {1, 1, 3000},   {1, 2, 4000},    {350, 3, 5349},       {1, 7, 1},
         {351, 2, 1000},
     };
     for (const auto& c : cases) {
@@ -84,7 +84,8 @@ TEST(Catalogue, AuthoringBuildsBandsAndGroupListsArePermutations) {
     EXPECT_EQ(authoring::GenDataCute(source, cute), "");
     EXPECT_EQ(std::vector<int>(squid.begin() + 3, squid.begin() + 9),
               (std::vector<int>{209, 213, 216, 219, 223, 230}));
-    EXPECT_EQ(std::vector<int>(hero.begin() + 3, hero.begin() + 7), (std::vector<int>{203, 231, 236, 240}));
+    EXPECT_EQ(std::vector<int>(hero.begin() + 3, hero.begin() + 7),
+              (std::vector<int>{203, 231, 236, 240}));
     EXPECT_EQ(cute[15], 245) << "a later assignment overwrites an earlier one";
     EXPECT_EQ(cute[9], 10) << "position 9 is not touched";
     for (auto* list : {&squid, &hero}) {

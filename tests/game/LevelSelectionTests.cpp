@@ -14,7 +14,9 @@ using Vorlicket::MainUI;
 using Vorlicket::GameCtr::GameUIManager::GameUIMgr;
 
 namespace {
-engine::Object* Panel() { return &Vorlicket::LevelSelectionUI::Ins->object(); }
+engine::Object* Panel() {
+    return &Vorlicket::LevelSelectionUI::Ins->object();
+}
 
 // The text and size of a label found by path under `cell`.
 std::pair<std::string, float> LabelOf(engine::Object* cell, const char* path) {
@@ -66,7 +68,8 @@ TEST(LevelSelection, PicksAnyLevelUpToTheLastAndOpensThePopupPastIt) {
 }
 
 TEST(LevelSelection, TenCellsAreNumberedAndTheLastReadsComingSoon) {
-    PlayHarness h([](engine::Store&, Vorlicket::PlaySceneContent& c) { c.settings.playableMaximum = 9; });
+    PlayHarness h(
+        [](engine::Store&, Vorlicket::PlaySceneContent& c) { c.settings.playableMaximum = 9; });
     auto& data = h.data();
     EXPECT_TRUE(data.levels.empty()) << "the grid is made when the panel first opens";
     ASSERT_TRUE(h.Click("BtnLevelSelection"));
@@ -81,7 +84,8 @@ TEST(LevelSelection, TenCellsAreNumberedAndTheLastReadsComingSoon) {
     EXPECT_EQ(LabelOf(last, "LevelGroup/Caption"), (std::pair{std::string("10"), 30.0f}));
     EXPECT_EQ(LabelOf(last, "Unlocked/Label"), (std::pair{std::string("Coming Soon"), 35.0f}));
     EXPECT_EQ(LabelOf(last, "Locked/Label"), (std::pair{std::string("Coming Soon"), 35.0f}));
-    EXPECT_EQ(last->Find("Unlocked/Label")->GetComponent<engine::Text>()->color, (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(last->Find("Unlocked/Label")->GetComponent<engine::Text>()->color,
+              (engine::Color{1, 1, 1, 1}));
     EXPECT_EQ(data.LvBtns.size(), 10u);
     EXPECT_EQ(data.Btnulocks.size(), 10u);
     EXPECT_EQ(data.imglocks.size(), 10u);

@@ -33,7 +33,8 @@ TEST(Loading, TwoLoadsLeaveOneTemplateTheNewest) {
     h.Frames(1);
     EXPECT_EQ(LevelsOnScreen(h), 1);
     EXPECT_NE(h.mgr().newObj.Get(), first);
-    EXPECT_EQ(Vorlicket::LineDetector::Ins.Get(), h.mgr().newObj->GetComponent<Vorlicket::LineDetector>())
+    EXPECT_EQ(Vorlicket::LineDetector::Ins.Get(),
+              h.mgr().newObj->GetComponent<Vorlicket::LineDetector>())
         << "the newest checker registers itself";
 }
 
@@ -80,10 +81,12 @@ TEST(Loading, BadLevelsAreRefusedAndThePreviousLevelStays) {
 }
 
 TEST(LevelFiles, MalformedTemplatesNameTheirField) {
-    const std::string good = R"({"id": 4, "checker": {"required": 1, "maxVertices": 10, "maxCrossings": 0, "hitRadius": 0.3},
+    const std::string good =
+        R"({"id": 4, "checker": {"required": 1, "maxVertices": 10, "maxCrossings": 0, "hitRadius": 0.3},
         "unfinished": [{"circle": [0, 0, 1], "fill": "#fff"}], "missing": [{"path": "M 0 0 L 1 1", "stroke": "#000"}],
         "targets": [[0, 0]], "startZones": [{"box": [0, 0, 2, 2]}]})";
-    ASSERT_TRUE(Vorlicket::ParseLevel(good, "f.json").def) << Vorlicket::ParseLevel(good, "f.json").error;
+    ASSERT_TRUE(Vorlicket::ParseLevel(good, "f.json").def)
+        << Vorlicket::ParseLevel(good, "f.json").error;
     auto with = [&](const std::string& from, const std::string& to) {
         std::string s = good;
         s.replace(s.find(from), from.size(), to);
@@ -93,16 +96,22 @@ TEST(LevelFiles, MalformedTemplatesNameTheirField) {
         std::string from, to, error;
     } cases[] = {
         {"\"id\": 4", "\"id\": \"four\"", "f.json: id: must be a whole number"},
-        {"\"required\": 1", "\"required\": 2", "f.json: checker.required: asks for more hits than there are targets"},
-        {"\"maxVertices\": 10", "\"maxVertices\": 0", "f.json: checker.maxVertices: must be above 0"},
-        {"\"hitRadius\": 0.3", "\"hitRadius\": null", "f.json: checker.hitRadius: must be a number"},
-        {"\"fill\": \"#fff\"", "\"fill\": \"white\"", "f.json: unfinished[0].fill: 'white' is not a colour"},
+        {"\"required\": 1", "\"required\": 2",
+         "f.json: checker.required: asks for more hits than there are targets"},
+        {"\"maxVertices\": 10", "\"maxVertices\": 0",
+         "f.json: checker.maxVertices: must be above 0"},
+        {"\"hitRadius\": 0.3", "\"hitRadius\": null",
+         "f.json: checker.hitRadius: must be a number"},
+        {"\"fill\": \"#fff\"", "\"fill\": \"white\"",
+         "f.json: unfinished[0].fill: 'white' is not a colour"},
         {"M 0 0 L 1 1", "L 1 1", "f.json: missing[0].path: 'L' before any M"},
         {"M 0 0 L 1 1", "M 0 0 X 1", "f.json: missing[0].path: unknown path command 'X'"},
         {"[[0, 0]]", "[[0]]", "f.json: targets[0]: must be a point [x, y]"},
-        {"{\"box\": [0, 0, 2, 2]}", "{\"box\": [0, 0, -2, 2]}", "f.json: startZones[0].box: width and height"},
+        {"{\"box\": [0, 0, 2, 2]}", "{\"box\": [0, 0, -2, 2]}",
+         "f.json: startZones[0].box: width and height"},
         {"\"startZones\"", "\"startZonez\"", "f.json: startZones: is missing"},
-        {"{\"circle\": [0, 0, 1], \"fill\": \"#fff\"}", "{\"circle\": [0, 0, 1]}", "f.json: unfinished[0]: needs a fill"},
+        {"{\"circle\": [0, 0, 1], \"fill\": \"#fff\"}", "{\"circle\": [0, 0, 1]}",
+         "f.json: unfinished[0]: needs a fill"},
         {"\"id\": 4,", "", "f.json: id: must be a whole number"},
     };
     for (const auto& c : cases) {
@@ -115,14 +124,16 @@ TEST(LevelFiles, MalformedTemplatesNameTheirField) {
 
 TEST(LevelFiles, PathDataAndColours) {
     engine::VectorPath path;
-    EXPECT_EQ(Vorlicket::ParsePathData("M 0 0 h 1 v 1 l -1 0 z m 2 2 C 3 3 4 3 4 2 Q 5 1 6 2", path), "");
+    EXPECT_EQ(
+        Vorlicket::ParsePathData("M 0 0 h 1 v 1 l -1 0 z m 2 2 C 3 3 4 3 4 2 Q 5 1 6 2", path), "");
     using K = engine::PathCommand::Kind;
     std::vector<K> kinds;
     for (auto& c : path.commands()) kinds.push_back(c.kind);
-    EXPECT_EQ(kinds, (std::vector<K>{K::MoveTo, K::LineTo, K::LineTo, K::LineTo, K::Close, K::MoveTo,
-                                     K::CubicTo, K::CubicTo}));
+    EXPECT_EQ(kinds, (std::vector<K>{K::MoveTo, K::LineTo, K::LineTo, K::LineTo, K::Close,
+                                     K::MoveTo, K::CubicTo, K::CubicTo}));
     EXPECT_EQ(path.commands()[2].points[0], (Vec2{1, 1})) << "relative moves add up";
-    EXPECT_EQ(path.commands()[5].points[0], (Vec2{2, 2})) << "a relative M after Z starts at the sub-path's start";
+    EXPECT_EQ(path.commands()[5].points[0], (Vec2{2, 2}))
+        << "a relative M after Z starts at the sub-path's start";
     auto c = Vorlicket::ParseColor("#f80");
     ASSERT_TRUE(c);
     EXPECT_FLOAT_EQ(c->g, 0x88 / 255.0f);
@@ -153,7 +164,9 @@ TEST(ShippedLevels, EveryListedTemplateLoadsAndTheFallbackIsSolvable) {
     auto def = Vorlicket::ParseLevel(text.str(), templates.FileOf(1)).def;
     ASSERT_TRUE(def);
     ASSERT_GE(def->solution.size(), 2u);
-    PlayHarness h([&](engine::Store&, Vorlicket::PlaySceneContent& c) { c = Vorlicket::LoadPlaySceneContent(content); });
+    PlayHarness h([&](engine::Store&, Vorlicket::PlaySceneContent& c) {
+        c = Vorlicket::LoadPlaySceneContent(content);
+    });
     h.mgr().GenerateObject(1401);
     h.Frames(1);
     h.Stroke(def->solution);
@@ -164,12 +177,15 @@ TEST(SceneSettingsFile, AHighestPlayableLevelOutsideTheCatalogueFallsBackWithALo
     struct Case {
         const char* value;
         int expected;
-    } cases[] = {{"900", 900}, {"1400", 1400}, {"0", 1400}, {"1401", 1400}, {"1000000", 1400}, {"\"many\"", 1400}};
+    } cases[] = {{"900", 900},   {"1400", 1400},    {"0", 1400},
+                 {"1401", 1400}, {"1000000", 1400}, {"\"many\"", 1400}};
     for (const auto& c : cases) {
         testsupport::TempDir dir;
         std::ofstream(dir / "settings.json") << "{ \"playableMaximum\": " << c.value << " }";
         engine::log::LogCapture log;
         EXPECT_EQ(Vorlicket::LoadSceneSettings(dir.path()).playableMaximum, c.expected) << c.value;
-        EXPECT_EQ(log.Contains(spdlog::level::err, "playableMaximum"), c.expected != std::atoi(c.value)) << c.value;
+        EXPECT_EQ(log.Contains(spdlog::level::err, "playableMaximum"),
+                  c.expected != std::atoi(c.value))
+            << c.value;
     }
 }

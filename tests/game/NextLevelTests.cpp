@@ -9,12 +9,14 @@ using namespace playtest;
 
 namespace {
 void ClickNext(PlayHarness& h) {
-    ASSERT_TRUE(engine::ClickControl(*h.game, *Vorlicket::MainUI::Ins->NextLv)) << "the button is on screen";
+    ASSERT_TRUE(engine::ClickControl(*h.game, *Vorlicket::MainUI::Ins->NextLv))
+        << "the button is on screen";
 }
 }  // namespace
 
 TEST(NextLevel, LoadsTheNextLevelAndStoresIt) {
-    PlayHarness h([](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt("curReachedlevel", 1399); });
+    PlayHarness h(
+        [](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt("curReachedlevel", 1399); });
     h.Stroke(TopSide());
     h.Frames(95);
     ClickNext(h);
@@ -32,7 +34,8 @@ TEST(NextLevel, LoadsTheNextLevelAndStoresIt) {
 }
 
 TEST(NextLevel, PastTheLastLevelOpensThePopupAndLoadsNothing) {
-    PlayHarness h([](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt("curReachedlevel", 1400); });
+    PlayHarness h(
+        [](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt("curReachedlevel", 1400); });
     engine::Object* shown = h.mgr().newObj.Get();
     h.Stroke(TopSide());
     h.Frames(95);
@@ -46,7 +49,8 @@ TEST(NextLevel, PastTheLastLevelOpensThePopupAndLoadsNothing) {
 }
 
 TEST(NextLevel, ThePopupGrowsToFullSizeOnItsTenthFrameAndItsReturnHidesTheStar) {
-    PlayHarness h([](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt("curReachedlevel", 1400); });
+    PlayHarness h(
+        [](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt("curReachedlevel", 1400); });
     h.Stroke(TopSide());
     h.Frames(95);
     ClickNext(h);  // the click's release frame is the popup's first growth step

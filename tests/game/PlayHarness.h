@@ -22,13 +22,17 @@ namespace playtest {
 using engine::Vec2;
 using Vorlicket::GameCtr::DrawLineController::DrawLineCtr;
 
-inline std::string FixtureContent() { return std::string(ML_TEST_DATA_DIR) + "/play"; }
+inline std::string FixtureContent() {
+    return std::string(ML_TEST_DATA_DIR) + "/play";
+}
 
 class PlayHarness {
 public:
     // `prepare` may write stored keys or change the content before the scene starts.
-    explicit PlayHarness(const std::function<void(engine::Store&, Vorlicket::PlaySceneContent&)>& prepare = {}) {
-        content_ = std::make_shared<Vorlicket::PlaySceneContent>(Vorlicket::LoadPlaySceneContent(FixtureContent()));
+    explicit PlayHarness(
+        const std::function<void(engine::Store&, Vorlicket::PlaySceneContent&)>& prepare = {}) {
+        content_ = std::make_shared<Vorlicket::PlaySceneContent>(
+            Vorlicket::LoadPlaySceneContent(FixtureContent()));
         auto platform = engine::Platform::CreateForTests();
         if (prepare) prepare(*platform->store, *content_);
         auto content = content_;
@@ -86,6 +90,8 @@ inline std::vector<Vec2> Line(Vec2 a, Vec2 b, int steps) {
 }
 
 // The fixture level's solving stroke: along the square's missing top side.
-inline std::vector<Vec2> TopSide() { return Line({-1, 1}, {1, 1}, 20); }
+inline std::vector<Vec2> TopSide() {
+    return Line({-1, 1}, {1, 1}, 20);
+}
 
 }  // namespace playtest

@@ -15,7 +15,6 @@
 #include "engine/store/Store.h"
 #include "services/Rv_PushMoreGames.h"
 #include "shell/Bg_Sound.h"
-#include "shell/SoundMng.h"
 #include "shell/Button_Sound.h"
 #include "shell/Loading.h"
 #include "shell/LoadingScene.h"
@@ -23,6 +22,7 @@
 #include "shell/MainScreen.h"
 #include "shell/PlayScene.h"
 #include "shell/SceneLoader.h"
+#include "shell/SoundMng.h"
 
 using Vorlicket::LvlMainsceen;
 using Vorlicket::SceneLoader;
@@ -261,7 +261,9 @@ TEST(SceneFlow, TheMusicGoesOnIntoPlayAndThePlaySettingsShowTheSwitches) {
     g.Click("BtnSetting");
     engine::Object* panel = g.Find("Setting");
     ASSERT_NE(panel, nullptr);
-    auto enabled = [&](const char* path) { return panel->Find(path)->GetComponent<engine::Image>()->enabled(); };
+    auto enabled = [&](const char* path) {
+        return panel->Find(path)->GetComponent<engine::Image>()->enabled();
+    };
     EXPECT_TRUE(enabled("BtnMusic/On"));
     EXPECT_FALSE(enabled("BtnMusic/Off"));
     g.Click("BtnMusic");

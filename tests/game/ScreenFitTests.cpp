@@ -10,7 +10,8 @@ using Vorlicket::FixResolutionCanvas;
 using Vorlicket::ResolutionFactor;
 
 TEST(ScreenFit, PicksTheNearestScreenShapeOfTheTable) {
-    const std::vector<ResolutionFactor> table = {{"tall", 0.5f, 0}, {"phone", 0.5625f, 0}, {"tablet", 0.75f, 1}};
+    const std::vector<ResolutionFactor> table = {
+        {"tall", 0.5f, 0}, {"phone", 0.5625f, 0}, {"tablet", 0.75f, 1}};
     struct Case {
         float w, h;
         int chosen;
@@ -23,12 +24,14 @@ TEST(ScreenFit, PicksTheNearestScreenShapeOfTheTable) {
         {1050, 1600, 2},  // 0.65625: 0.09375 from both; a tie takes the wider
         {1000, 1600, 1},  // 0.625: nearer 0.5625
     };
-    for (const auto& c : cases) EXPECT_EQ(ChooseFactor(table, c.w / c.h), c.chosen) << c.w << " x " << c.h;
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseFactor(table, c.w / c.h), c.chosen) << c.w << " x " << c.h;
 }
 
 namespace {
 // A canvas with a scaler and the fitter on a bare engine of the given screen size.
-FixResolutionCanvas* MakeFitter(engine::Engine& e, std::vector<ResolutionFactor> table, float ownMatch = 0.3f) {
+FixResolutionCanvas* MakeFitter(engine::Engine& e, std::vector<ResolutionFactor> table,
+                                float ownMatch = 0.3f) {
     engine::Object* canvas = e.CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = ownMatch;
@@ -79,11 +82,13 @@ TEST(ScreenFit, TheWholeHudShowsInALandscapeWindowAndATallPhone) {
         game.game->Resize(w, h);
         game.Frames(2);
         const engine::Rect screen{0, 0, float(w), float(h)};
-        for (const char* name : {"Leveltext", "sugg", "BtnSetting", "BtnLevelSelection", "BtnMoreGames"}) {
+        for (const char* name :
+             {"Leveltext", "sugg", "BtnSetting", "BtnLevelSelection", "BtnMoreGames"}) {
             engine::Object* o = game.engine().Find(name);
             ASSERT_NE(o, nullptr) << name;
             engine::Rect box = engine::ScreenRectOf(*o);
-            EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= screen.w + 0.5f && box.y + box.h <= screen.h + 0.5f)
+            EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= screen.w + 0.5f &&
+                        box.y + box.h <= screen.h + 0.5f)
                 << name << " lies outside the " << w << " x " << h << " screen";
         }
     }

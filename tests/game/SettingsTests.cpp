@@ -33,5 +33,6 @@ TEST(Settings, OpeningStopsTheTimerClearsTheStrokeAndTheCelebration) {
 
     ASSERT_NE(h.engine().FindObjectOfType<Vorlicket::Confetti>(), nullptr);
     GameUIMgr::Ins->_OnclickSetting();
-    EXPECT_EQ(h.engine().FindObjectOfType<Vorlicket::Confetti>(), nullptr) << "the celebration goes at once";
+    EXPECT_EQ(h.engine().FindObjectOfType<Vorlicket::Confetti>(), nullptr)
+        << "the celebration goes at once";
 }

@@ -19,28 +19,33 @@ public:
     explicit SoundScene(const std::function<void(engine::Store&)>& prepare = {}) {
         auto platform = engine::Platform::CreateForTests();
         if (prepare) prepare(*platform->store);
-        game = std::make_unique<engine::Game>(std::move(platform), std::vector<engine::SceneBuilder>{[](engine::Engine& e) {
-            engine::Object* sound = e.CreateObject("Sound");
-            auto source = [&](const char* name) { return e.CreateObject(name, sound)->AddComponent<engine::AudioSource>(); };
-            auto clip = [](const std::string& name, double s) { return std::make_shared<engine::AudioClip>(name, s); };
-            sound->AddComponent<SoundMng>();
-            auto* music = sound->AddComponent<Bg_Sound>();
-            for (size_t k = 0; k < 5; ++k) {
-                music->_audio[k] = source("Music");
-                music->clip[k] = clip("music" + std::to_string(k + 1), 1.0);
-            }
-            auto* click = sound->AddComponent<Button_Sound>();
-            click->_audio = source("Click");
-            click->_clipWin = clip("click", 0.1);
-            auto* win = sound->AddComponent<Sound_Win>();
-            win->_audio = source("Win");
-            win->_clipWin = clip("win", 0.1);
-            win->_audioClap = source("Clap");
-            win->_clipClap1 = clip("clap1", 0.1);
-            win->_clipClap2 = clip("clap2", 0.1);
-            win->_clipClap3 = clip("clap3", 0.1);
-            sound->AddComponent<vibration>();
-        }});
+        game = std::make_unique<engine::Game>(
+            std::move(platform), std::vector<engine::SceneBuilder>{[](engine::Engine& e) {
+                engine::Object* sound = e.CreateObject("Sound");
+                auto source = [&](const char* name) {
+                    return e.CreateObject(name, sound)->AddComponent<engine::AudioSource>();
+                };
+                auto clip = [](const std::string& name, double s) {
+                    return std::make_shared<engine::AudioClip>(name, s);
+                };
+                sound->AddComponent<SoundMng>();
+                auto* music = sound->AddComponent<Bg_Sound>();
+                for (size_t k = 0; k < 5; ++k) {
+                    music->_audio[k] = source("Music");
+                    music->clip[k] = clip("music" + std::to_string(k + 1), 1.0);
+                }
+                auto* click = sound->AddComponent<Button_Sound>();
+                click->_audio = source("Click");
+                click->_clipWin = clip("click", 0.1);
+                auto* win = sound->AddComponent<Sound_Win>();
+                win->_audio = source("Win");
+                win->_clipWin = clip("win", 0.1);
+                win->_audioClap = source("Clap");
+                win->_clipClap1 = clip("clap1", 0.1);
+                win->_clipClap2 = clip("clap2", 0.1);
+                win->_clipClap3 = clip("clap3", 0.1);
+                sound->AddComponent<vibration>();
+            }});
         game->Boot(0);
         Frames(1);
     }

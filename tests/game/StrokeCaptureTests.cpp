@@ -7,7 +7,9 @@
 using namespace playtest;
 
 namespace {
-bool Solved(PlayHarness& h) { return h.mgr()._level == 2; }
+bool Solved(PlayHarness& h) {
+    return h.mgr()._level == 2;
+}
 }  // namespace
 
 TEST(StrokeCapture, ReleaseDecisionTable) {
@@ -17,17 +19,21 @@ TEST(StrokeCapture, ReleaseDecisionTable) {
         bool solves;
     } cases[] = {
         {"the solving stroke", TopSide(), true},
-        {"starts off the picture", [] {
+        {"starts off the picture",
+         [] {
              auto s = Line({-1, 2.2f}, {-1, 1}, 5);
              auto top = TopSide();
              s.insert(s.end(), top.begin(), top.end());
              return s;
-         }(), false},
-        {"passes through the no-draw zone for one frame", [] {
+         }(),
+         false},
+        {"passes through the no-draw zone for one frame",
+         [] {
              auto s = TopSide();
              s.insert(s.begin() + 10, Vec2{0, 0});  // one frame in the zone at the centre
              return s;
-         }(), false},
+         }(),
+         false},
         {"never grows", {Vec2{0, 1}, Vec2{0.01f, 1}}, false},
     };
     for (const auto& c : cases) {
@@ -81,7 +87,8 @@ TEST(StrokeCapture, CrossingsEqualToTheAllowanceAreJudgedOneMoreIsRejected) {
             h.checker()._linecount = 1000;
             h.Stroke(s);
             EXPECT_EQ(Solved(h), allowance >= crossings)
-                << backSteps << " steps back, " << crossings << " crossings, allowance " << allowance;
+                << backSteps << " steps back, " << crossings << " crossings, allowance "
+                << allowance;
             EXPECT_EQ(h.drawer().EdgCount, 0);
         }
     }

@@ -24,7 +24,9 @@ Counts Draw(const std::vector<Vec2>& stroke) {
     }
     return c;
 }
-int Events(const std::vector<bool>& v) { return int(std::count(v.begin(), v.end(), true)); }
+int Events(const std::vector<bool>& v) {
+    return int(std::count(v.begin(), v.end(), true));
+}
 }  // namespace
 
 TEST(Crossing, BoxOverlapIsTheRuleAndSharedEndpointsNeverCount) {
@@ -59,7 +61,8 @@ TEST(Crossing, MonotoneStrokesNeverCrossAndDoublingBackDoes) {
     for (auto* s : {&rightward, &upward, &zigzagRight}) EXPECT_EQ(Events(Draw(*s).literal), 0);
 
     // Out along x and straight back over itself: every step back overlaps an earlier box.
-    std::vector<Vec2> back{{0, 0}, {1, 0.0f}, {2, 0.01f}, {3, 0.02f}, {2.5f, 0.015f}, {1.5f, 0.005f}};
+    std::vector<Vec2> back{{0, 0},     {1, 0.0f},      {2, 0.01f},
+                           {3, 0.02f}, {2.5f, 0.015f}, {1.5f, 0.005f}};
     auto c = Draw(back);
     EXPECT_EQ(c.literal, (std::vector<bool>{false, false, false, false, true}));
     EXPECT_EQ(c.indexed, c.literal);
@@ -91,10 +94,18 @@ TEST(Crossing, IndexAgreesWithTheLiteralRuleOnRandomAndAdversarialStrokes) {
         for (int i = 0; i < 120; ++i) {
             Vec2 last = s.back();
             switch (kind) {
-                case 0: s.push_back({last.x + step(rng), last.y + step(rng)}); break;  // scribble
-                case 1: s.push_back({wide(rng), wide(rng)}); break;                     // long jumps
-                case 2: s.push_back({float(grid(rng)), float(grid(rng))}); break;       // revisits exact vertices
-                default: s.push_back(i % 7 == 0 ? s[size_t(i) / 2] : Vec2{last.x + 0.05f, last.y}); break;
+                case 0:
+                    s.push_back({last.x + step(rng), last.y + step(rng)});
+                    break;  // scribble
+                case 1:
+                    s.push_back({wide(rng), wide(rng)});
+                    break;  // long jumps
+                case 2:
+                    s.push_back({float(grid(rng)), float(grid(rng))});
+                    break;  // revisits exact vertices
+                default:
+                    s.push_back(i % 7 == 0 ? s[size_t(i) / 2] : Vec2{last.x + 0.05f, last.y});
+                    break;
             }
         }
         auto c = Draw(s);

@@ -10,7 +10,8 @@ namespace testsupport {
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "ml") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         path_ = mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempDir() {

@@ -54,11 +54,13 @@ TEST(Leveltool, PartProblemsNameTheRuleBroken) {
     FigureDef f;
     f.name = "probe";
     f.parts = {part("good", "M -1 0 C -1 1 1 1 1 0"), part("straight", "M -2 -1.5 L 0 -1.5"),
-               part("short", "M 1.5 -1.5 L 1.8 -1.4"), part("outside", "M 0 2.5 C 0.5 3 1 3 1.5 2.5"),
+               part("short", "M 1.5 -1.5 L 1.8 -1.4"),
+               part("outside", "M 0 2.5 C 0.5 3 1 3 1.5 2.5"),
                part("twin", "M -1 0.05 C -1 1.05 1 1.05 1 0.05")};
     auto problems = PartProblems(f);
     auto has = [&](const std::string& text) {
-        return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(has("'straight': is nearly straight"));
     EXPECT_TRUE(has("'short': is "));

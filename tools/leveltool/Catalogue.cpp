@@ -21,7 +21,7 @@ namespace leveltool {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kListLength = 350;     // indexRandom and the group source lists
+constexpr int kListLength = 350;       // indexRandom and the group source lists
 constexpr int kTemplatesNeeded = 353;  // lstRdType1/2 name ids 4 to 353
 constexpr float kMinHitRadius = 0.1f;  // world units
 
@@ -45,7 +45,8 @@ int Generate(const Paths& paths) {
     auto figures = LoadFigures(paths.authoring + "/figures", palette, errors);
     for (const auto& e : errors) std::cerr << e << "\n";
     if (!errors.empty()) return 1;
-    // A part that breaks an authoring rule is left out, with a warning; the rest of its figure stays.
+    // A part that breaks an authoring rule is left out, with a warning; the rest of its figure
+    // stays.
     size_t dropped = 0;
     for (auto& f : figures) {
         auto problems = PartProblems(f);

@@ -1,8 +1,8 @@
 #include "tools/leveltool/Commands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <iostream>
 
 #include "tools/leveltool/Figure.h"
@@ -23,7 +23,8 @@ bool LoadAuthoring(const Paths& paths, Palette& palette, Difficulty& difficulty)
 }
 }  // namespace
 
-int Preview(const Paths& paths, const std::vector<std::string>& figureFiles, const std::string& outDir) {
+int Preview(const Paths& paths, const std::vector<std::string>& figureFiles,
+            const std::string& outDir) {
     Palette palette;
     Difficulty difficulty;
     if (!LoadAuthoring(paths, palette, difficulty)) return 2;
@@ -54,7 +55,9 @@ int Preview(const Paths& paths, const std::vector<std::string>& figureFiles, con
         }
         std::vector<Cell> cells{{&levels[0], true, f.title}};
         for (size_t i = 0; i < levels.size(); ++i)
-            cells.push_back({&levels[i], false, f.parts[i].name + " (" + std::to_string(int(PartScore(f.parts[i]))) + ")"});
+            cells.push_back(
+                {&levels[i], false,
+                 f.parts[i].name + " (" + std::to_string(int(PartScore(f.parts[i]))) + ")"});
         std::string png = outDir + "/" + f.name + ".png";
         if (auto err = WriteSheet(cells, 4, 300, png); !err.empty()) {
             std::cerr << err << "\n";

@@ -16,7 +16,8 @@ struct SheetLayout {
 };
 
 // Each returns the process exit code: 0 done, 1 a check failed, 2 bad input.
-int Preview(const Paths& paths, const std::vector<std::string>& figureFiles, const std::string& outDir);
+int Preview(const Paths& paths, const std::vector<std::string>& figureFiles,
+            const std::string& outDir);
 int Generate(const Paths& paths);
 int WriteCatalogue(const Paths& paths);
 int Verify(const Paths& paths, const std::string& onlyIds);

@@ -76,7 +76,8 @@ std::vector<Vec2> Flatten(const engine::VectorPath& path, float step) {
                 break;
             case K::CubicTo:
                 for (int i = 1; i <= 64; ++i)
-                    dense.push_back(Cubic(current, c.points[0], c.points[1], c.points[2], float(i) / 64));
+                    dense.push_back(
+                        Cubic(current, c.points[0], c.points[1], c.points[2], float(i) / 64));
                 current = c.points[2];
                 break;
             case K::Close:
@@ -134,7 +135,8 @@ FigureLoad LoadFigure(const std::string& file, const Palette& palette) {
     }
     for (size_t i = 0; i < (*j)["shapes"].size(); ++i) {
         Vorlicket::ShapeDef s;
-        std::string err = Vorlicket::ParseShapeJson((*j)["shapes"][i], "shapes[" + std::to_string(i) + "]", s);
+        std::string err =
+            Vorlicket::ParseShapeJson((*j)["shapes"][i], "shapes[" + std::to_string(i) + "]", s);
         if (!err.empty()) {
             out.error = file + ": " + err;
             return out;
@@ -153,11 +155,13 @@ FigureLoad LoadFigure(const std::string& file, const Palette& palette) {
             return out;
         }
         std::string data = part["path"].get<std::string>();
-        if (std::count_if(data.begin(), data.end(), [](char c) { return c == 'M' || c == 'm'; }) != 1) {
+        if (std::count_if(data.begin(), data.end(), [](char c) { return c == 'M' || c == 'm'; }) !=
+            1) {
             out.error = file + ": " + field + ".path: must be one stroke (exactly one M)";
             return out;
         }
-        if (!part.contains("stroke")) part["stroke"] = palette.count("ink") ? palette.at("ink") : "#2b3a55";
+        if (!part.contains("stroke"))
+            part["stroke"] = palette.count("ink") ? palette.at("ink") : "#2b3a55";
         if (!part.contains("width")) part["width"] = 0.1;
         PartDef p;
         p.name = part.value("name", field);

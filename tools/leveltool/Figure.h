@@ -14,13 +14,13 @@ using Palette = std::map<std::string, std::string>;  // name -> "#rrggbb"
 
 struct PartDef {
     std::string name;
-    Vorlicket::ShapeDef look;          // how the part is drawn once solved
-    std::vector<engine::Vec2> line;    // the stroke that draws it, 0.05 units a step
-    float length = 0;                  // world units along the line
+    Vorlicket::ShapeDef look;        // how the part is drawn once solved
+    std::vector<engine::Vec2> line;  // the stroke that draws it, 0.05 units a step
+    float length = 0;                // world units along the line
 };
 
 struct FigureDef {
-    std::string name;   // unique, the file's name
+    std::string name;  // unique, the file's name
     std::string title;
     std::string theme;
     std::vector<Vorlicket::ShapeDef> shapes;

@@ -33,7 +33,9 @@ std::string Num(float v) {
     return s;
 }
 
-ordered_json Pt(Vec2 p) { return ordered_json::array({std::stod(Num(p.x)), std::stod(Num(p.y))}); }
+ordered_json Pt(Vec2 p) {
+    return ordered_json::array({std::stod(Num(p.x)), std::stod(Num(p.y))});
+}
 
 std::string ColourText(engine::Color c) {
     auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -41,7 +43,8 @@ std::string ColourText(engine::Color c) {
     if (byte(c.a) == 255)
         std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
     else
-        std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b),
+                      byte(c.a));
     return buf;
 }
 
@@ -51,13 +54,19 @@ std::string PathText(const engine::VectorPath& path) {
     for (const auto& c : path.commands()) {
         if (!out.empty()) out += ' ';
         switch (c.kind) {
-            case K::MoveTo: out += "M " + Num(c.points[0].x) + " " + Num(c.points[0].y); break;
-            case K::LineTo: out += "L " + Num(c.points[0].x) + " " + Num(c.points[0].y); break;
+            case K::MoveTo:
+                out += "M " + Num(c.points[0].x) + " " + Num(c.points[0].y);
+                break;
+            case K::LineTo:
+                out += "L " + Num(c.points[0].x) + " " + Num(c.points[0].y);
+                break;
             case K::CubicTo:
                 out += "C";
                 for (const auto& p : c.points) out += " " + Num(p.x) + " " + Num(p.y);
                 break;
-            case K::Close: out += "Z"; break;
+            case K::Close:
+                out += "Z";
+                break;
         }
     }
     return out;
@@ -84,7 +93,8 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
 
 float DistanceToLine(Vec2 p, const std::vector<Vec2>& line) {
     float best = 1e9f;
-    for (size_t i = 1; i < line.size(); ++i) best = std::min(best, DistanceToSegment(p, line[i - 1], line[i]));
+    for (size_t i = 1; i < line.size(); ++i)
+        best = std::min(best, DistanceToSegment(p, line[i - 1], line[i]));
     if (line.size() == 1) best = engine::Distance(p, line[0]);
     return best;
 }
@@ -102,7 +112,8 @@ Vec2 Along(const std::vector<Vec2>& line, float at) {
 struct Bounds {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     void Add(Vec2 p) {
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+        y1 = std::max(y1, p.y);
     }
 };
 
@@ -117,7 +128,8 @@ int CrossingEvents(const std::vector<Vec2>& pointer) {
     Vec2 last = pointer.front();
     int events = 0;
     for (size_t i = 1; i < pointer.size(); ++i) {
-        if (engine::Distance(pointer[i], last) < Vorlicket::GameCtr::DrawLineController::kMinStep) continue;
+        if (engine::Distance(pointer[i], last) < Vorlicket::GameCtr::DrawLineController::kMinStep)
+            continue;
         last = pointer[i];
         events += index.Append(pointer[i]) ? 1 : 0;
     }
@@ -150,7 +162,8 @@ Difficulty LoadDifficulty(const std::string& file, std::string& error) {
     std::stringstream text;
     text << in.rdbuf();
     auto j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!in || j.is_discarded() || !j.contains("bands") || !j["bands"].is_array() || j["bands"].empty()) {
+    if (!in || j.is_discarded() || !j.contains("bands") || !j["bands"].is_array() ||
+        j["bands"].empty()) {
         error = file + ": must hold a list of bands";
         return d;
     }
@@ -171,15 +184,19 @@ Difficulty LoadDifficulty(const std::string& file, std::string& error) {
 
 std::vector<std::string> PartProblems(const FigureDef& figure) {
     std::vector<std::string> problems;
-    auto say = [&](const PartDef& p, const std::string& what) { problems.push_back(figure.name + ": part '" + p.name + "': " + what); };
+    auto say = [&](const PartDef& p, const std::string& what) {
+        problems.push_back(figure.name + ": part '" + p.name + "': " + what);
+    };
     for (const auto& p : figure.parts) {
-        if (p.length < 1.0f || p.length > 9.0f) say(p, "is " + Num(p.length) + " units long (1 to 9)");
+        if (p.length < 1.0f || p.length > 9.0f)
+            say(p, "is " + Num(p.length) + " units long (1 to 9)");
         Bounds extent;
         for (Vec2 q : p.line) extent.Add(q);
         if (std::max(extent.x1 - extent.x0, extent.y1 - extent.y0) < 0.55f)
             say(p, "is too small to draw with a finger (under 0.55 units across)");
         float bend = 0;
-        for (Vec2 q : p.line) bend = std::max(bend, DistanceToSegment(q, p.line.front(), p.line.back()));
+        for (Vec2 q : p.line)
+            bend = std::max(bend, DistanceToSegment(q, p.line.front(), p.line.back()));
         if (bend < 0.2f) say(p, "is nearly straight: it must bend or curve");
         for (Vec2 q : p.line)
             if (q.x < -2.25f || q.x > 2.25f || q.y < -2.05f || q.y > 2.65f) {
@@ -190,7 +207,8 @@ std::vector<std::string> PartProblems(const FigureDef& figure) {
             if (&other == &p) continue;
             size_t near = 0;
             for (Vec2 q : p.line) near += DistanceToLine(q, other.line) < 0.6f ? 1u : 0u;
-            if (near * 2 > p.line.size()) say(p, "runs within 0.6 units of part '" + other.name + "' for most of its length");
+            if (near * 2 > p.line.size())
+                say(p, "runs within 0.6 units of part '" + other.name + "' for most of its length");
         }
     }
     return problems;
@@ -217,7 +235,8 @@ std::vector<Pick> OrderPicks(const std::vector<FigureDef>& figures, std::uint32_
     // A little seeded noise mixes parts of similar difficulty.
     std::uniform_real_distribution<float> noise(0, 1.5f);
     for (auto& s : all) s.score += noise(rng);
-    std::stable_sort(all.begin(), all.end(), [](const Scored& a, const Scored& b) { return a.score < b.score; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Scored& a, const Scored& b) { return a.score < b.score; });
     std::vector<Pick> out;
     std::vector<bool> used(all.size(), false);
     for (size_t n = 0; n < all.size(); ++n) {
@@ -272,8 +291,10 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
     // An open line has targets at both ends; a closed loop has them evenly round it.
     bool closed = engine::Distance(part.line.front(), part.line.back()) < 0.1f;
     float inset = closed ? part.length / float(2 * count) : part.length * 0.06f;
-    float spacing = 0.95f * (closed ? part.length / float(count) : (part.length - 2 * inset) / float(count - 1));
-    for (float apart = std::min(0.6f, 0.8f * spacing); def.targets.size() < 3 && apart > 0.05f; apart *= 0.7f) {
+    float spacing = 0.95f * (closed ? part.length / float(count)
+                                    : (part.length - 2 * inset) / float(count - 1));
+    for (float apart = std::min(0.6f, 0.8f * spacing); def.targets.size() < 3 && apart > 0.05f;
+         apart *= 0.7f) {
         def.targets.clear();
         float arc = 0, next = inset;
         for (size_t i = 0; i < part.line.size(); ++i) {
@@ -304,8 +325,11 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
     b.x0 = std::max(b.x0 - kStartMargin, -2.75f), b.x1 = std::min(b.x1 + kStartMargin, 2.75f);
     b.y0 = std::max(b.y0 - kStartMargin, -2.9f), b.y1 = std::min(b.y1 + kStartMargin, 3.5f);
     engine::Rect box{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-    def.startZones.push_back({Vorlicket::ZoneDef::Kind::Box, {box.x + box.w / 2, box.y + box.h / 2},
-                              {box.w, box.h}, 0, {}});
+    def.startZones.push_back({Vorlicket::ZoneDef::Kind::Box,
+                              {box.x + box.w / 2, box.y + box.h / 2},
+                              {box.w, box.h},
+                              0,
+                              {}});
 
     // The wrong strokes a player might try: lines through the picture, a scribble over it, the
     // other parts of the figure. No-draw zones go where they block the ones that would solve,
@@ -319,7 +343,8 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
         for (Vec2 t : def.targets) hits += DistanceToLine(t, line) <= def.hitRadius + 0.03f ? 1 : 0;
         return float(hits) >= def.required;
     };
-    Vec2 first = part.line.front(), last = part.line.back(), middle = Along(part.line, part.length / 2);
+    Vec2 first = part.line.front(), last = part.line.back(),
+         middle = Along(part.line, part.length / 2);
     for (int attempt = 0; attempt < 10; ++attempt) {
         def.noDrawZones.clear();
         std::vector<const std::vector<Vec2>*> open;
@@ -330,22 +355,31 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
         for (float y = box.y + 0.15f; y <= box.y + box.h - 0.15f; y += 0.1f)
             for (float x = box.x + 0.15f; x <= box.x + box.w - 0.15f; x += 0.1f)
                 if (DistanceToLine({x, y}, part.line) >= clearance) candidates.push_back({x, y});
-        auto blocks = [&](Vec2 c, const std::vector<Vec2>& line) { return DistanceToLine(c, line) <= kZoneRadius - 0.06f; };
+        auto blocks = [&](Vec2 c, const std::vector<Vec2>& line) {
+            return DistanceToLine(c, line) <= kZoneRadius - 0.06f;
+        };
         int budget = band.noDrawZones + 6;
         while (!open.empty() && int(def.noDrawZones.size()) < budget) {
             const Vec2* best = nullptr;
             size_t bestCount = 0;
             float bestScore = 1e9f;
             for (const Vec2& c : candidates) {
-                size_t n = size_t(std::count_if(open.begin(), open.end(), [&](auto* w) { return blocks(c, *w); }));
-                float score = DistanceToSegment(c, first, last) + 0.5f * engine::Distance(c, middle);
-                if (n > bestCount || (n == bestCount && n > 0 && score < bestScore)) best = &c, bestCount = n, bestScore = score;
+                size_t n = size_t(std::count_if(open.begin(), open.end(),
+                                                [&](auto* w) { return blocks(c, *w); }));
+                float score =
+                    DistanceToSegment(c, first, last) + 0.5f * engine::Distance(c, middle);
+                if (n > bestCount || (n == bestCount && n > 0 && score < bestScore))
+                    best = &c, bestCount = n, bestScore = score;
             }
             if (!best) break;
-            def.noDrawZones.push_back({Vorlicket::ZoneDef::Kind::Circle, *best, {}, kZoneRadius, {}});
+            def.noDrawZones.push_back(
+                {Vorlicket::ZoneDef::Kind::Circle, *best, {}, kZoneRadius, {}});
             std::erase_if(open, [&](auto* w) { return blocks(*best, *w); });
         }
-        if (unfair) *unfair = open.empty() ? "" : "a wrong stroke (a line through the picture, a scribble or another part) still solves it";
+        if (unfair)
+            *unfair = open.empty() ? ""
+                                   : "a wrong stroke (a line through the picture, a scribble or "
+                                     "another part) still solves it";
         if (open.empty()) break;
         def.hitRadius = std::max(0.18f, def.hitRadius * 0.92f);  // tighter targets, and try again
     }
@@ -356,13 +390,18 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
     for (float y = box.y + 0.3f; y <= box.y + box.h - 0.3f; y += 0.2f)
         for (float x = box.x + 0.3f; x <= box.x + box.w - 0.3f; x += 0.2f)
             if (DistanceToLine({x, y}, part.line) >= clearance)
-                extra.push_back({DistanceToSegment({x, y}, first, last) + 0.5f * engine::Distance({x, y}, middle), {x, y}});
-    std::stable_sort(extra.begin(), extra.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+                extra.push_back({DistanceToSegment({x, y}, first, last) +
+                                     0.5f * engine::Distance({x, y}, middle),
+                                 {x, y}});
+    std::stable_sort(extra.begin(), extra.end(),
+                     [](const auto& a, const auto& c) { return a.first < c.first; });
     for (const auto& [score, p] : extra) {
         if (int(def.noDrawZones.size()) >= band.noDrawZones) break;
         bool spaced = true;
-        for (const auto& z : def.noDrawZones) spaced = spaced && engine::Distance(z.centre, p) > 0.7f;
-        if (spaced) def.noDrawZones.push_back({Vorlicket::ZoneDef::Kind::Circle, p, {}, kZoneRadius, {}});
+        for (const auto& z : def.noDrawZones)
+            spaced = spaced && engine::Distance(z.centre, p) > 0.7f;
+        if (spaced)
+            def.noDrawZones.push_back({Vorlicket::ZoneDef::Kind::Circle, p, {}, kZoneRadius, {}});
     }
 
     for (size_t i = 0; i < part.line.size(); i += 2) def.solution.push_back(part.line[i]);
@@ -392,11 +431,13 @@ std::string LevelJson(const Vorlicket::LevelDef& def) {
         ordered_json a = ordered_json::array();
         for (const auto& z : list) {
             if (z.kind == Vorlicket::ZoneDef::Kind::Box)
-                a.push_back({{"box", {std::stod(Num(z.centre.x)), std::stod(Num(z.centre.y)),
-                                      std::stod(Num(z.size.x)), std::stod(Num(z.size.y))}}});
+                a.push_back({{"box",
+                              {std::stod(Num(z.centre.x)), std::stod(Num(z.centre.y)),
+                               std::stod(Num(z.size.x)), std::stod(Num(z.size.y))}}});
             else if (z.kind == Vorlicket::ZoneDef::Kind::Circle)
-                a.push_back({{"circle", {std::stod(Num(z.centre.x)), std::stod(Num(z.centre.y)),
-                                         std::stod(Num(z.radius))}}});
+                a.push_back({{"circle",
+                              {std::stod(Num(z.centre.x)), std::stod(Num(z.centre.y)),
+                               std::stod(Num(z.radius))}}});
         }
         return a;
     };

@@ -11,11 +11,11 @@ namespace leveltool {
 
 struct Band {
     int fromId = 1;
-    int targets = 5;           // target points along the part (fewer on short parts)
-    float required = 1;        // share of the targets a solving stroke must hit
+    int targets = 5;     // target points along the part (fewer on short parts)
+    float required = 1;  // share of the targets a solving stroke must hit
     float hitRadius = 0.4f;
-    float vertexFactor = 2;    // vertex limit over the vertices of the part drawn slowly
-    int extraCrossings = 3;    // crossing allowance beyond what drawing the part itself makes
+    float vertexFactor = 2;  // vertex limit over the vertices of the part drawn slowly
+    int extraCrossings = 3;  // crossing allowance beyond what drawing the part itself makes
     int noDrawZones = 0;
 };
 

@@ -9,7 +9,8 @@ PlaySession::PlaySession(const Vorlicket::PlaySceneContent& content) {
     const Vorlicket::PlaySceneContent* shared = &content;
     game_ = std::make_unique<engine::Game>(
         engine::Platform::CreateForTests(),
-        std::vector<engine::SceneBuilder>{[shared](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *shared); }});
+        std::vector<engine::SceneBuilder>{
+            [shared](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *shared); }});
     game_->Boot(0);
     for (int i = 0; i < 2; ++i) {
         game_->input().BeginFrame();
@@ -23,7 +24,8 @@ bool PlaySession::Play(const std::vector<engine::Vec2>& pointer) {
     int before = mgr->_level;
     using engine::PointerAction;
     engine::PointerFrame(*game_, PointerAction::Press, pointer.front());
-    for (size_t i = 1; i < pointer.size(); ++i) engine::PointerFrame(*game_, PointerAction::Move, pointer[i]);
+    for (size_t i = 1; i < pointer.size(); ++i)
+        engine::PointerFrame(*game_, PointerAction::Move, pointer[i]);
     engine::PointerFrame(*game_, PointerAction::Release, pointer.back());
     return mgr->_level != before;
 }

@@ -8,7 +8,8 @@ namespace leveltool {
 
 using engine::Vec2;
 
-std::vector<Vec2> HandDrawn(const std::vector<Vec2>& line, float speed, float wobble, std::uint32_t seed) {
+std::vector<Vec2> HandDrawn(const std::vector<Vec2>& line, float speed, float wobble,
+                            std::uint32_t seed) {
     std::vector<Vec2> out;
     if (line.empty()) return out;
     std::mt19937 rng(seed);
@@ -37,7 +38,8 @@ std::vector<Vec2> HandDrawn(const std::vector<Vec2>& line, float speed, float wo
         Vec2 normal = len > 0 ? Vec2{-dir.y / len, dir.x / len} : Vec2{};
         // A slow sway, damped to nothing at both ends so the stroke starts and ends on the line.
         float sway = std::sin(phase + travelled * 2.3f) * wobble;
-        float ends = std::min(1.0f, std::min(float(out.size()) / 4, float(line.size() - segment) / 4));
+        float ends =
+            std::min(1.0f, std::min(float(out.size()) / 4, float(line.size() - segment) / 4));
         out.push_back(at + normal * (sway * ends));
     }
     out.push_back(line.back());

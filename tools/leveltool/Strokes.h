@@ -14,8 +14,8 @@ inline constexpr float kHandWobble = 0.04f;  // world units to either side of th
 // The finger's position on each frame while it follows `line` at about `speed` world units a
 // frame (varying by a fifth), wobbling up to `wobble` units to either side. Seeded: the same
 // inputs give the same path.
-std::vector<engine::Vec2> HandDrawn(const std::vector<engine::Vec2>& line, float speed, float wobble,
-                                    std::uint32_t seed);
+std::vector<engine::Vec2> HandDrawn(const std::vector<engine::Vec2>& line, float speed,
+                                    float wobble, std::uint32_t seed);
 
 // Back and forth across the box in rows, `length` units in all.
 std::vector<engine::Vec2> Scribble(engine::Rect box, float length);

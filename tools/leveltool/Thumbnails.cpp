@@ -48,7 +48,8 @@ void DrawCell(cairo_t* cr, double x, double y, int pixels, const Cell& cell) {
 
 }  // namespace
 
-std::string WriteSheet(const std::vector<Cell>& cells, int columns, int cellPixels, const std::string& file) {
+std::string WriteSheet(const std::vector<Cell>& cells, int columns, int cellPixels,
+                       const std::string& file) {
     if (cells.empty()) return "nothing to draw";
     int rows = (int(cells.size()) + columns - 1) / columns;
     cairo_surface_t* sheet =
@@ -57,8 +58,8 @@ std::string WriteSheet(const std::vector<Cell>& cells, int columns, int cellPixe
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     for (size_t i = 0; i < cells.size(); ++i)
-        DrawCell(cr, double(int(i) % columns * cellPixels), double(int(i) / columns * cellPixels), cellPixels,
-                 cells[i]);
+        DrawCell(cr, double(int(i) % columns * cellPixels), double(int(i) / columns * cellPixels),
+                 cellPixels, cells[i]);
     cairo_destroy(cr);
     cairo_status_t status = cairo_surface_write_to_png(sheet, file.c_str());
     cairo_surface_destroy(sheet);

@@ -17,6 +17,7 @@ struct Cell {
 
 // Lays the cells out `columns` wide, each `cellPixels` square, and writes one PNG.
 // Returns "" or an error text.
-std::string WriteSheet(const std::vector<Cell>& cells, int columns, int cellPixels, const std::string& file);
+std::string WriteSheet(const std::vector<Cell>& cells, int columns, int cellPixels,
+                       const std::string& file);
 
 }  // namespace leveltool

@@ -29,7 +29,8 @@ struct Template {
 };
 
 // Every template of the content folder, by id; unreadable ones go to `problems`.
-std::vector<Template> LoadTemplates(const std::string& content, std::vector<std::string>& problems) {
+std::vector<Template> LoadTemplates(const std::string& content,
+                                    std::vector<std::string>& problems) {
     std::vector<Template> out;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(content + "/Level", ec)) {
@@ -45,7 +46,8 @@ std::vector<Template> LoadTemplates(const std::string& content, std::vector<std:
         }
         out.push_back({parsed.def->id, entry.path().string(), std::move(*parsed.def)});
     }
-    std::sort(out.begin(), out.end(), [](const Template& a, const Template& b) { return a.id < b.id; });
+    std::sort(out.begin(), out.end(),
+              [](const Template& a, const Template& b) { return a.id < b.id; });
     return out;
 }
 
@@ -78,27 +80,29 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
     for (const auto& t : templates) present.insert(t.id);
 
     // The catalogue's invariants.
-    if (!fs::exists(paths.content + "/catalogue.json")) problems.push_back("catalogue: " + paths.content + "/catalogue.json is missing");
+    if (!fs::exists(paths.content + "/catalogue.json"))
+        problems.push_back("catalogue: " + paths.content + "/catalogue.json is missing");
     auto catalogue = Vorlicket::LoadCatalogue(paths.content);
     if (catalogue.indexRandom.size() != 350)
-        problems.push_back("catalogue: indexRandom has " + std::to_string(catalogue.indexRandom.size()) +
-                           " entries, not 350");
+        problems.push_back("catalogue: indexRandom has " +
+                           std::to_string(catalogue.indexRandom.size()) + " entries, not 350");
     const std::pair<const char*, const std::vector<int>*> bands[] = {
         {"indexRandom", &catalogue.indexRandom},     {"lstRdType1", &catalogue.lstRdType1},
         {"lstRdType2", &catalogue.lstRdType2},       {"listSquuidGame", &catalogue.listSquuidGame},
         {"listSuperHero", &catalogue.listSuperHero}, {"listCute", &catalogue.listCute}};
     for (const auto& [name, list] : bands) {
         if (list->size() < 350)
-            problems.push_back(std::string("catalogue: ") + name + " has " + std::to_string(list->size()) +
-                               " entries, fewer than 350");
+            problems.push_back(std::string("catalogue: ") + name + " has " +
+                               std::to_string(list->size()) + " entries, fewer than 350");
         for (int id : *list)
             if (!present.count(id)) {
-                problems.push_back(std::string("catalogue: ") + name + " names template " + std::to_string(id) +
-                                   ", which does not exist");
+                problems.push_back(std::string("catalogue: ") + name + " names template " +
+                                   std::to_string(id) + ", which does not exist");
                 break;
             }
     }
-    if (!present.count(1)) problems.push_back("catalogue: template 1 (shown above level 1400) does not exist");
+    if (!present.count(1))
+        problems.push_back("catalogue: template 1 (shown above level 1400) does not exist");
 
     std::map<std::string, std::vector<const Template*>> byFigure;
     for (const auto& t : templates) byFigure[FigureOf(t.def)].push_back(&t);
@@ -113,13 +117,15 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
     std::vector<int> wanted = ParseIds(onlyIds);
     int checked = 0, failed = 0;
     for (const auto& t : templates) {
-        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), t.id) == wanted.end()) continue;
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), t.id) == wanted.end())
+            continue;
         ++checked;
         content.catalogue.indexRandom[0] = t.id;
         std::vector<std::string> wrong;
         auto expect = [&](const char* what, const std::vector<Vec2>& pointer, bool solves) {
             PlaySession session(content);
-            if (session.Play(pointer) != solves) wrong.push_back(std::string(what) + (solves ? " does not solve" : " solves"));
+            if (session.Play(pointer) != solves)
+                wrong.push_back(std::string(what) + (solves ? " does not solve" : " solves"));
         };
         const auto& def = t.def;
         if (def.solution.size() < 2) {
@@ -128,7 +134,8 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
             auto seed = static_cast<std::uint32_t>(t.id);
             auto hand = HandDrawn(def.solution, kHandSpeed, kHandWobble, seed);
             expect("its solution, drawn by hand", hand, true);
-            expect("its solution, drawn fast and shaky", HandDrawn(def.solution, 0.14f, 0.07f, seed + 1000), true);
+            expect("its solution, drawn fast and shaky",
+                   HandDrawn(def.solution, 0.14f, 0.07f, seed + 1000), true);
             engine::Rect box = StartBox(def);
             for (const auto& w : WrongStrokes(box, def.maxVertices))
                 expect(w.what, HandDrawn(w.line, w.speed, 0, seed), false);
@@ -138,7 +145,8 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
                            HandDrawn(other->def.solution, kHandSpeed, kHandWobble, seed), false);
             std::vector<Vec2> offStart{{box.x - 0.4f, def.solution.front().y}};
             offStart.insert(offStart.end(), def.solution.begin(), def.solution.end());
-            expect("its solution started off the picture", HandDrawn(offStart, kHandSpeed, 0, seed), false);
+            expect("its solution started off the picture", HandDrawn(offStart, kHandSpeed, 0, seed),
+                   false);
         }
         if (!wrong.empty()) {
             ++failed;
@@ -162,9 +170,13 @@ int Sheets(const Paths& paths, const std::string& outDir, const SheetLayout& lay
     for (bool finished : {false, true}) {
         std::vector<Cell> cells;
         for (const auto& t : templates)
-            if (layout.first <= 0 || int(cells.size()) < layout.first) cells.push_back({&t.def, finished, std::to_string(t.id)});
-        std::string file = outDir + (finished ? "/catalogue-finished.png" : "/catalogue-unfinished.png");
-        if (auto err = WriteSheet(cells, std::max(1, layout.columns), std::max(40, layout.cellPixels), file); !err.empty()) {
+            if (layout.first <= 0 || int(cells.size()) < layout.first)
+                cells.push_back({&t.def, finished, std::to_string(t.id)});
+        std::string file =
+            outDir + (finished ? "/catalogue-finished.png" : "/catalogue-unfinished.png");
+        if (auto err = WriteSheet(cells, std::max(1, layout.columns),
+                                  std::max(40, layout.cellPixels), file);
+            !err.empty()) {
             std::cerr << err << "\n";
             return 2;
         }

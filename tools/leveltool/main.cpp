@@ -17,21 +17,27 @@ int main(int argc, char** argv) {
     CLI::App cli{"leveltool: builds, checks and shows the level catalogue"};
     cli.require_subcommand(1);
     leveltool::Paths paths;
-    cli.add_option("--authoring", paths.authoring, "Folder with palette.json, difficulty.json and figures/");
-    cli.add_option("--content", paths.content, "Folder with the game's content (Level/, catalogue.json)");
+    cli.add_option("--authoring", paths.authoring,
+                   "Folder with palette.json, difficulty.json and figures/");
+    cli.add_option("--content", paths.content,
+                   "Folder with the game's content (Level/, catalogue.json)");
 
     std::vector<std::string> figureFiles;
     std::string out;
-    auto* preview = cli.add_subcommand("preview", "Write a PNG per figure: whole, then each part missing");
+    auto* preview =
+        cli.add_subcommand("preview", "Write a PNG per figure: whole, then each part missing");
     preview->add_option("figures", figureFiles, "Figure files")->required();
     preview->add_option("--out", out, "Folder for the PNGs")->required();
 
-    auto* generate = cli.add_subcommand("generate", "Write every level template from the authoring data");
+    auto* generate =
+        cli.add_subcommand("generate", "Write every level template from the authoring data");
     auto* catalogue = cli.add_subcommand("catalogue", "Write the catalogue lists");
     std::string onlyIds;
-    auto* verify = cli.add_subcommand("verify", "Play every template: its solution solves, wrong strokes do not");
+    auto* verify = cli.add_subcommand(
+        "verify", "Play every template: its solution solves, wrong strokes do not");
     verify->add_option("--ids", onlyIds, "Only these template ids, e.g. 1,5,9");
-    auto* sheet = cli.add_subcommand("sheet", "Contact sheets of every template (unfinished and finished)");
+    auto* sheet =
+        cli.add_subcommand("sheet", "Contact sheets of every template (unfinished and finished)");
     sheet->add_option("--out", out, "Folder for the PNGs")->required();
     leveltool::SheetLayout layout;
     sheet->add_option("--first", layout.first, "Only the first N templates (0: all)");

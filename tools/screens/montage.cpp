@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         cairo_surface_t* p = cairo_image_surface_create_from_png(argv[i]);
         if (cairo_surface_status(p) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "montage: %s: %s\n", argv[i], cairo_status_to_string(cairo_surface_status(p)));
+            std::fprintf(stderr, "montage: %s: %s\n", argv[i],
+                         cairo_status_to_string(cairo_surface_status(p)));
             cairo_surface_destroy(p);
             status = 1;
             continue;
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
         height = std::max(height, cairo_image_surface_get_height(p) * scale);
     }
     if (pictures.empty()) return 1;
-    cairo_surface_t* row = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width + 0.5), int(height + 0.5));
+    cairo_surface_t* row =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width + 0.5), int(height + 0.5));
     cairo_t* cr = cairo_create(row);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);

@@ -1,5 +1,6 @@
 // soundgen: synthesizes the game's sounds into compact Ogg Vorbis files, deterministically.
-//   soundgen OUT_DIR   writes music1..music5.ogg (30 s or more each), click.ogg, win.ogg, clap1..3.ogg
+//   soundgen OUT_DIR   writes music1..music5.ogg (30 s or more each), click.ogg, win.ogg,
+//   clap1..3.ogg
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,9 @@ bool WriteOgg(const std::string& file, const Samples& samples, float quality) {
     return !bytes.empty() && bool(out);
 }
 
-double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double NoteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 // Adds a soft plucked tone: a sine with a little second harmonic, quick attack, gentle decay.
 void Tone(Samples& s, double start, double seconds, double hz, double gain, double decay = 3.0) {
@@ -36,7 +39,8 @@ void Tone(Samples& s, double start, double seconds, double hz, double gain, doub
     auto count = size_t(seconds * kRate);
     for (size_t i = 0; i < count && first + i < s.size(); ++i) {
         double t = double(i) / kRate;
-        double env = std::min(1.0, t / 0.01) * std::exp(-decay * t) * std::min(1.0, (seconds - t) / 0.03);
+        double env =
+            std::min(1.0, t / 0.01) * std::exp(-decay * t) * std::min(1.0, (seconds - t) / 0.03);
         double v = std::sin(2 * kPi * hz * t) + 0.25 * std::sin(4 * kPi * hz * t);
         s[first + i] += float(gain * env * v);
     }
@@ -65,9 +69,10 @@ void Normalise(Samples& s, float peak) {
 // A calm looping tune: a four-chord progression with bass, chords and a pentatonic melody.
 Samples Music(int track) {
     std::mt19937 rng(unsigned(1000 + track));
-    const int keys[] = {60, 62, 57, 65, 55};       // C, D, A, F, G
+    const int keys[] = {60, 62, 57, 65, 55};          // C, D, A, F, G
     const double tempos[] = {96, 108, 88, 116, 100};  // beats a minute
-    const int progressions[][4] = {{0, 5, 3, 4}, {0, 3, 4, 3}, {0, 4, 5, 3}, {0, 5, 1, 4}, {0, 3, 0, 4}};
+    const int progressions[][4] = {
+        {0, 5, 3, 4}, {0, 3, 4, 3}, {0, 4, 5, 3}, {0, 5, 1, 4}, {0, 3, 0, 4}};
     const int major[] = {0, 2, 4, 5, 7, 9, 11};
     const int pentatonic[] = {0, 2, 4, 7, 9, 12, 14, 16};
     int key = keys[track], beatsPerBar = 4;
@@ -90,7 +95,8 @@ Samples Music(int track) {
         for (int e = 0; e < beatsPerBar * 2; ++e) {
             if (chance(rng) < 3) continue;  // rests keep it airy
             melody = std::clamp(melody + step(rng), 0, 7);
-            Tone(s, barStart + e * beat / 2, beat * 0.6, NoteHz(key + 12 + pentatonic[melody]), 0.16, 5.0);
+            Tone(s, barStart + e * beat / 2, beat * 0.6, NoteHz(key + 12 + pentatonic[melody]),
+                 0.16, 5.0);
             if (e % 2 == 1) Noise(s, barStart + e * beat / 2, 0.05, 0.05, rng, 60);
         }
     }
@@ -122,7 +128,8 @@ Samples Clap(int variant) {
     std::uniform_real_distribution<double> jitter(0, 0.06);
     int claps = 5 + variant * 2;  // a small crowd, a bigger one, the biggest
     for (int c = 0; c < claps; ++c)
-        for (double t = 0; t < 0.9; t += 0.16 + jitter(rng)) Noise(s, t + jitter(rng), 0.12, 0.4, rng, 45);
+        for (double t = 0; t < 0.9; t += 0.16 + jitter(rng))
+            Noise(s, t + jitter(rng), 0.12, 0.4, rng, 45);
     Normalise(s, 0.7f);
     return s;
 }

@@ -28,7 +28,7 @@ std::vector<int> PlayingChannels() {
 }
 
 class DeviceAudio : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         audio = AudioSystem::CreateDevice();

@@ -17,7 +17,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class HeadlessPlayback : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine.services.audio = audio.get();
         engine.AddSystem(audio.get());

@@ -6,7 +6,7 @@
 namespace audiotest {
 
 class SoundFiles {
-  public:
+public:
     SoundFiles();
     ~SoundFiles();
     SoundFiles(const SoundFiles&) = delete;
@@ -20,7 +20,7 @@ class SoundFiles {
     std::string Raw(const std::string& name, const std::string& bytes);
     std::string Missing(const std::string& name) const { return (folder_ / name).string(); }
 
-  private:
+private:
     std::filesystem::path folder_;
 };
 

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <stdexcept>
-#include <gtest/gtest.h>
 
 #include "Recorder.h"
 
@@ -27,10 +27,10 @@ TEST(Lifecycle, WakeThenFirstFrameThenPerFrameInSceneOrder) {
         EXPECT_TRUE(j->empty()) << "nothing wakes inside a batch";
     }
     EXPECT_EQ(Take(j), (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable",
-                                                  "c:awake", "c:enable"}));
+                                                 "c:awake", "c:enable"}));
     e.Step(kFrame);
     EXPECT_EQ(Take(j), (std::vector<std::string>{"a:start", "b:start", "c:start", "a:update",
-                                                  "b:update", "c:update"}));
+                                                 "b:update", "c:update"}));
     e.Step(kFrame);
     EXPECT_EQ(Take(j), (std::vector<std::string>{"a:update", "b:update", "c:update"}));
 }

@@ -7,8 +7,8 @@ using namespace enginetest;
 
 namespace {
 struct Holder : Behaviour<Holder> {
-    Ref<Object> inside;       // points inside the template tree
-    Ref<Object> outside;      // points elsewhere
+    Ref<Object> inside;   // points inside the template tree
+    Ref<Object> outside;  // points elsewhere
     std::vector<Ref<Object>> list;
     int value = 0;
 };

@@ -9,7 +9,9 @@
 namespace enginetest {
 
 using Journal = std::shared_ptr<std::vector<std::string>>;
-inline Journal NewJournal() { return std::make_shared<std::vector<std::string>>(); }
+inline Journal NewJournal() {
+    return std::make_shared<std::vector<std::string>>();
+}
 
 class Recorder : public engine::Behaviour<Recorder> {
 public:

@@ -10,7 +10,7 @@
 namespace physicstest {
 
 class PhysicsTest : public ::testing::Test {
-  protected:
+protected:
     PhysicsTest() {
         engine.services.physics = &world;
         engine.AddSystem(&world);

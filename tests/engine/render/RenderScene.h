@@ -43,8 +43,12 @@ inline float Luma(Color c) {
 }
 
 // World point to pixel for the test camera (100 pixels per unit, origin at (270, 480)).
-inline int Px(float worldX) { return int(std::lround(270 + 100 * worldX)); }
-inline int Py(float worldY) { return int(std::lround(480 - 100 * worldY)); }
+inline int Px(float worldX) {
+    return int(std::lround(270 + 100 * worldX));
+}
+inline int Py(float worldY) {
+    return int(std::lround(480 - 100 * worldY));
+}
 
 class RenderScene {
 public:

@@ -234,7 +234,8 @@ TEST(UiScrollViews, ACullingViewSkipsTheRowsOutOfViewWholeAndKeepsTheOnesInView)
     content->anchor = content->pivot = {0.5f, 1};
     scroll->content = content;
     for (int i = 0; i < 100; ++i) {  // rows of 50, each with a label inside it
-        Object* row = s.AddImage(content, kRed, {200, 50}, {0, -50.0f * float(i), 0}, {0.5f, 1}, {0.5f, 1});
+        Object* row =
+            s.AddImage(content, kRed, {200, 50}, {0, -50.0f * float(i), 0}, {0.5f, 1}, {0.5f, 1});
         row->name = "Row" + std::to_string(i);
         s.engine.CreateObject("Label", row)->size = {200, 50};
     }
