@@ -11,13 +11,11 @@ enum class AdsType { RewardedVideo = 0, Interstitial = 1 };
 
 class LogManager {
 public:
+    // Reports a finished level: its number, difficulty, seconds played and outcome at `where`.
     static void LogLevel(int level, LevelDifficulty difficulty, int duration,
-                         PassLevelStatus status, const std::string& where) {
-        (void)level, (void)difficulty, (void)duration, (void)status, (void)where;
-    }
-    static void LogAds(AdsType type, const std::string& adWhere, int level) {
-        (void)type, (void)adWhere, (void)level;
-    }
+                         PassLevelStatus status, const std::string& where);
+    // Reports an ad of `type` shown at the placement `adWhere` to the player at `level`.
+    static void LogAds(AdsType type, const std::string& adWhere, int level);
 };
 
 }  // namespace TzNetWork

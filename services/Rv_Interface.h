@@ -6,8 +6,6 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/log/Log.h"
-#include "game/SingleInstance.h"
 
 namespace Vorlicket {
 
@@ -18,16 +16,10 @@ public:
 
     // Asks for a rewarded ad at `where` for the player at `level`; `onReward` runs once the ad
     // has been watched to the end. Without an ad network nothing is shown and nothing granted.
-    void ShowRewardAds(const std::string& where, int level, std::function<void()> onReward) {
-        (void)onReward;
-        engine::log::Info("Rewarded ad requested at {} (level {}): no ad network yet", where,
-                          level);
-    }
+    void ShowRewardAds(const std::string& where, int level, std::function<void()> onReward);
 
 protected:
-    void Awake() override {
-        if (RegisterFirst(current, *this)) engine().DontDestroyOnLoad(&object());
-    }
+    void Awake() override;
 };
 
 }  // namespace Vorlicket

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/device/Device.h"
-#include "engine/log/Log.h"
 #include "engine/render/Image.h"
 
 namespace Vorlicket {
@@ -19,22 +17,13 @@ public:
 
     // Shows a promoted app's icon on `img`. With no app list there is none to show: the image
     // is left as it is.
-    void RandomIconMoregame(engine::Image* img) { (void)img; }
+    void RandomIconMoregame(engine::Image* img);
 
     // Opens the store link of the app picked last.
-    void OnClickMoreGame() {
-        if (!urlMoregames) {
-            engine::log::Info("More games: there is no promoted app yet");
-            return;
-        }
-        if (engine().services.device) engine().device().OpenUrl(*urlMoregames);
-    }
+    void OnClickMoreGame();
 
 protected:
-    void Awake() override {
-        current = this;
-        engine().DontDestroyOnLoad(&object());
-    }
+    void Awake() override;
 };
 
 }  // namespace Vorlicket

@@ -1,0 +1,18 @@
+#include "services/Rv_Interface.h"
+
+#include "engine/log/Log.h"
+#include "game/SingleInstance.h"
+
+namespace Vorlicket {
+
+void Rv_Interface::ShowRewardAds(const std::string& where, int level,
+                                 std::function<void()> onReward) {
+    (void)onReward;
+    engine::log::Info("Rewarded ad requested at {} (level {}): no ad network yet", where, level);
+}
+
+void Rv_Interface::Awake() {
+    if (RegisterFirst(current, *this)) engine().DontDestroyOnLoad(&object());
+}
+
+}  // namespace Vorlicket
