@@ -1,4 +1,6 @@
-# Every dependency is a Debian package (see scripts/setup).
+# Every dependency is a Debian package (scripts/setup installs them). A package is looked for here
+# only once a target of ours links it, and the test and benchmark packages only when the tests
+# (ML_BUILD_TESTS) or the benchmarks (ML_BUILD_BENCH) are built, so the game builds without them.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
@@ -6,13 +8,19 @@ find_package(box2d REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json REQUIRED)
-find_package(pugixml REQUIRED)
-find_package(OpenSSL REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The Ogg Vorbis encoder of tools/soundgen, which also writes the audio tests' sound files.
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+
+if(ML_BUILD_TESTS)
+  find_package(GTest REQUIRED)  # GoogleTest and GoogleMock
+  # The HTTP tests' loopback servers and the self-signed certificate they serve.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  find_package(OpenSSL REQUIRED)
+endif()
+if(ML_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
