@@ -116,7 +116,7 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     auto* data = e.CreateObject("GameData")->AddComponent<GameData::GameData>();
     data->LevelLoad = settings.firstLevelLoad;
     auto* mgr = e.CreateObject("GameMgr")->AddComponent<GameMgr>();
-    static_cast<LevelCatalogue&>(*mgr) = content.catalogue;
+    mgr->catalogue = content.catalogue;
     mgr->templates = content.templates;
     mgr->LevelParent = e.CreateObject("LevelParent");
 
