@@ -41,7 +41,7 @@ void GameMgr::GenerateObject(int _index) {
                            _index);
         return;
     }
-    TemplateLookup lookup = TemplateIdForLevel(*this, _index, facade->indexLoadLevelGroup);
+    TemplateLookup lookup = TemplateIdForLevel(catalogue, _index, facade->indexLoadLevelGroup);
     if (!lookup.templateId) {
         engine::log::Error("Level {} is not loaded: {}", _index, lookup.error);
         return;
@@ -73,7 +73,8 @@ void GameMgr::GenerateObject(int _index) {
     if (previous) engine().Destroy(oldObj.Get());
 
     // Read the next level's template ahead, so the next load need not wait on the disk.
-    if (TemplateLookup next = TemplateIdForLevel(*this, _index + 1, facade->indexLoadLevelGroup);
+    if (TemplateLookup next =
+            TemplateIdForLevel(catalogue, _index + 1, facade->indexLoadLevelGroup);
         next.templateId)
         templates->Prefetch({*next.templateId});
 }
@@ -117,27 +118,33 @@ void GameMgr::timeLog() {
 }
 
 void GameMgr::ShuffleList() {
-    ListExtenstion::Shuffle(
-        lstRdType1, [this](int lo, int hi) { return engine().device().RandomRange(lo, hi); });
+    ListExtenstion::Shuffle(catalogue.lstRdType1, [this](int lo, int hi) {
+        return engine().device().RandomRange(lo, hi);
+    });
 }
 
 void GameMgr::ShuffleList2() {
-    ListExtenstion::Shuffle(
-        lstRdType2, [this](int lo, int hi) { return engine().device().RandomRange(lo, hi); });
+    ListExtenstion::Shuffle(catalogue.lstRdType2, [this](int lo, int hi) {
+        return engine().device().RandomRange(lo, hi);
+    });
 }
 
 void GameMgr::GenDataSquidGame() {
-    if (auto err = authoring::GenDataSquidGame(listSLevelTeam, listSquuidGame); !err.empty())
+    if (auto err = authoring::GenDataSquidGame(catalogue.listSLevelTeam, catalogue.listSquuidGame);
+        !err.empty())
         engine::log::Error("GenDataSquidGame: {}", err);
 }
 
 void GameMgr::GenDataSuperHero() {
-    if (auto err = authoring::GenDataSuperHero(listSuperLevelTeam, listSuperHero); !err.empty())
+    if (auto err =
+            authoring::GenDataSuperHero(catalogue.listSuperLevelTeam, catalogue.listSuperHero);
+        !err.empty())
         engine::log::Error("GenDataSuperHero: {}", err);
 }
 
 void GameMgr::GenDataCute() {
-    if (auto err = authoring::GenDataCute(listCuteLevelTeam, listCute); !err.empty())
+    if (auto err = authoring::GenDataCute(catalogue.listCuteLevelTeam, catalogue.listCute);
+        !err.empty())
         engine::log::Error("GenDataCute: {}", err);
 }
 

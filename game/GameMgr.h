@@ -1,6 +1,7 @@
 #pragma once
-// The play scene's level manager: the current level number, loading a level's template in place
-// of the previous one, the play timer, the solved state and the next-level button's delay.
+// The play scene's level manager: the current level number, the level catalogue and loading a
+// level's template in place of the previous one, the play timer, the solved state and the
+// next-level button's delay.
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -15,7 +16,7 @@ class MainUI;
 class LevelSelectionUI;
 class LevelTemplates;
 
-class GameMgr : public engine::Behaviour<GameMgr>, public LevelCatalogue {
+class GameMgr : public engine::Behaviour<GameMgr> {
 public:
     static inline engine::Ref<GameMgr> _instance;
     static GameMgr* Instance() { return _instance.Get(); }
@@ -31,6 +32,7 @@ public:
     engine::Ref<engine::Object> LevelParent;
     engine::Ref<engine::Object> oldObj;
     engine::Ref<engine::Object> newObj;
+    LevelCatalogue catalogue;  // the template-id lists by level band, as the scene supplies them
     std::shared_ptr<LevelTemplates> templates;  // where "Level/level<ID>" templates come from
 
     void GenerateObject(int _index);
@@ -41,16 +43,16 @@ public:
     void timeLog();
 
     // Authoring operations that build the catalogue's lists.
-    void GenData() { authoring::GenData(indexRandom); }
-    void GenDataNew() { authoring::GenDataNew(indexRandom, lstRdType1); }
+    void GenData() { authoring::GenData(catalogue.indexRandom); }
+    void GenDataNew() { authoring::GenDataNew(catalogue.indexRandom, catalogue.lstRdType1); }
     void ShuffleList();
-    void GenDataNew2() { authoring::GenDataNew2(indexRandom, lstRdType2); }
+    void GenDataNew2() { authoring::GenDataNew2(catalogue.indexRandom, catalogue.lstRdType2); }
     void ShuffleList2();
-    void GenDataTeamLevel() { authoring::SetToPositions(listSLevelTeam); }
+    void GenDataTeamLevel() { authoring::SetToPositions(catalogue.listSLevelTeam); }
     void GenDataSquidGame();
-    void GenDataSuperTeam() { authoring::SetToPositions(listSuperLevelTeam); }
+    void GenDataSuperTeam() { authoring::SetToPositions(catalogue.listSuperLevelTeam); }
     void GenDataSuperHero();
-    void GenDataCuteLevel() { authoring::SetToPositions(listCuteLevelTeam); }
+    void GenDataCuteLevel() { authoring::SetToPositions(catalogue.listCuteLevelTeam); }
     void GenDataCute();
 
 protected:

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Widgets.h"
 #include "game/GameMgr.h"
+#include "game/Layers.h"
 #include "shell/Hack.h"
 #include "shell/ScreenKit.h"
 
@@ -14,8 +15,6 @@ using namespace engine;
 using namespace palette;
 
 namespace {
-
-constexpr int kTapLayer = 11;  // clear of the stroke (8), start (9) and no-draw (10) layers
 
 // The readout the panel reveals: the level number, the picture on screen and the frame rate.
 class HackReport : public Behaviour<HackReport> {
@@ -42,14 +41,14 @@ private:
 void TapTarget(Engine& e, const char* name, const char* tag, Vec2 at, Vec2 size) {
     Object* o = e.CreateObject(name);
     o->tag = tag;
-    o->layer = kTapLayer;
+    o->layer = Layers::kTesterTargets;
     o->localPosition = {at.x, at.y, 0};
     o->AddComponent<BoxCollider>()->size = size;
 }
 
 }  // namespace
 
-void BuildHackPanel(Engine& e, Object* canvas, int tapCode, Object* handHint) {
+Hack* BuildHackPanel(Engine& e, Object* canvas, int tapCode) {
     TapTarget(e, "HackTap", "Hack", {0, 4.27f}, {3.2f, 0.6f});
     TapTarget(e, "TurnHackTap", "TurnHack", {-2.55f, -4.75f},
               {0.5f, 0.5f});  // the very bottom-left corner
@@ -85,16 +84,11 @@ void BuildHackPanel(Engine& e, Object* canvas, int tapCode, Object* handHint) {
     hack->hack = panel;
     hack->repoter = readout;
     hack->inputtext = field;
-    hack->layer = 1u << kTapLayer;
+    hack->layer = LayerBit(Layers::kTesterTargets);
     hack->tapCode.first = tapCode;
-    hack->HandHint = handHint;
-    Ref<Hack> self(hack);
-    jump->GetComponent<Button>()->onClick.AddListener([self] {
-        if (Hack* h = self.Get()) h->CheckHackLock();
-    });
-    info->GetComponent<Button>()->onClick.AddListener([self] {
-        if (Hack* h = self.Get()) h->Checkrepoter();
-    });
+    onClick(jump, hack, &Hack::CheckHackLock);
+    onClick(info, hack, &Hack::Checkrepoter);
+    return hack;
 }
 
 }  // namespace Vorlicket

@@ -6,9 +6,10 @@
 
 namespace Vorlicket {
 
-// Builds the panel into `canvas`; `tapCode` is the first tap count of the opening window, and
-// `handHint` the tutorial hand a jump hides.
-void BuildHackPanel(engine::Engine& e, engine::Object* canvas, int tapCode,
-                    engine::Object* handHint);
+class Hack;
+
+// Builds the panel into `canvas`; `tapCode` is the first tap count of the opening window. Returns
+// the panel's Hack, whose tutorial hand (`HandHint`, hidden by a jump) is the caller's to set.
+Hack* BuildHackPanel(engine::Engine& e, engine::Object* canvas, int tapCode);
 
 }  // namespace Vorlicket

@@ -35,7 +35,8 @@ Object* BuildLevelCell(Engine& e, Object* content, int n, Vec3 at, bool placehol
                                    kGold};
     tileImage->color = kBands[((n - 1) / 100) % 5];
     tileImage->cornerRadius = 22;
-    tile->AddComponent<Button>()->onClick.AddListener([n] {  // the cell's own number, wired
+    tile->AddComponent<Button>();
+    onClick(tile, [n] {  // the cell's own number, wired
         if (auto* h = GameCtr::GameUIManager::GameUIMgr::Ins.Get()) h->Btn_LevelSlt(n);
     });
 
@@ -70,17 +71,19 @@ Image* TileOf(const Object* cell) {
 
 }  // namespace
 
-void BuildLevelSelection(Engine& e, Object* panel) {
+LevelSelectionButtons BuildLevelSelection(Engine& e, LevelSelectionUI& ui) {
+    Object* panel = &ui.object();
     panel->AddComponent<Image>()->color = kPaper;
     Label(e, UiObject(e, "LevelSelectionTitle", panel, {300, 70}, {0, -60, 0}, {0.5f, 1}), "Levels",
           44, kInk);
     Object* subtitle = UiObject(e, "LevelSelectionText", panel, {400, 40}, {0, -112, 0}, {0.5f, 1});
     Text* playing = Label(e, subtitle, "", 24, kInk);
     playing->bold = false;
-    panel->GetComponent<LevelSelectionUI>()->Leveltext = playing;
-    RoundButton(e, "BtnBackLevelSelection", panel, {84, 84}, {62, -62, 0}, {0, 1}, kBlue, "\u2190");
-    RoundButton(e, "BtnSettingLevelSelection", panel, {84, 84}, {-62, -62, 0}, {1, 1}, kGrey,
-                "\u2699");
+    ui.Leveltext = playing;
+    Object* back = RoundButton(e, "BtnBackLevelSelection", panel, {84, 84}, {62, -62, 0}, {0, 1},
+                               kBlue, "\u2190");
+    Object* setting = RoundButton(e, "BtnSettingLevelSelection", panel, {84, 84}, {-62, -62, 0},
+                                  {1, 1}, kGrey, "\u2699");
     Object* view =
         UiObject(e, "LevelGrid", panel, {kGridColumns * kCellPitch, 790}, {0, -145, 0}, {0.5f, 1});
     view->pivot = {0.5f, 1};
@@ -92,11 +95,12 @@ void BuildLevelSelection(Engine& e, Object* panel) {
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->content = content;
     scroll->cullContentChildren = true;  // 1401 cells, a few dozen in view
+    return {back, setting};
 }
 
 void FillLevelGrid(Engine& e, LevelSelectionUI& panel, GameData::GameData& data, int cells) {
     if (!data.levels.empty()) return;
-    Object* content = panel.object().Find("LevelGrid/LevelGridContent");
+    Object* content = FindChild(panel.object(), "LevelGrid/LevelGridContent");
     if (!content) return;
     int rows = (cells + kGridColumns - 1) / kGridColumns;
     content->size.y = float(rows) * kCellPitch + kCellMargin;
@@ -110,7 +114,7 @@ void FillLevelGrid(Engine& e, LevelSelectionUI& panel, GameData::GameData& data,
 }
 
 void ShowCellOf(LevelSelectionUI& panel, int level) {
-    Object* grid = panel.object().Find("LevelGrid");
+    Object* grid = FindChild(panel.object(), "LevelGrid");
     auto* scroll = grid ? grid->GetComponent<ScrollRect>() : nullptr;
     auto* data = GameData::GameData::Ins.Get();
     if (!scroll || !data) return;

@@ -11,8 +11,12 @@ class GameData;
 }
 
 // The panel's title, its back ("BtnBackLevelSelection") and settings ("BtnSettingLevelSelection")
-// buttons, and an empty scroll view ("LevelGrid") for the cells.
-void BuildLevelSelection(engine::Engine& e, engine::Object* panel);
+// buttons, whose wiring is the caller's, and an empty scroll view ("LevelGrid") for the cells.
+struct LevelSelectionButtons {
+    engine::Object* back;
+    engine::Object* setting;
+};
+LevelSelectionButtons BuildLevelSelection(engine::Engine& e, LevelSelectionUI& panel);
 
 // Makes the grid's `cells` cells (the last one the "Coming Soon" placeholder) into the panel's
 // scroll view, each wired to play its level, adds them to `data.levels` and numbers them. Does

@@ -5,6 +5,7 @@
 
 #include "engine/render/Widgets.h"
 #include "shell/Loading.h"
+#include "shell/ReferenceSize.h"
 #include "shell/SceneLoader.h"
 #include "shell/ScreenKit.h"
 
@@ -35,8 +36,9 @@ void BuildSpinner(Engine& e, Object* parent) {
 }  // namespace
 
 void BuildLoadingScene(Engine& e) {
+    ScreenCamera(e);
     Object* canvas = ScreenCanvas(e);
-    Object* screen = UiObject(e, "LoadingScreen", canvas, {540, 960}, {});
+    Object* screen = UiObject(e, "LoadingScreen", canvas, kReferenceSize, {});
     TitleBlock(e, screen, 260);
     BuildSpinner(e, screen);
 

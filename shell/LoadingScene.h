@@ -1,5 +1,5 @@
 #pragma once
-// The loading scene (scene 0): the title, a spinner and the bar that fills while the main
+// The loading scene (kLoadingScene): the title, a spinner and the bar that fills while the main
 // screen loads.
 #include "engine/core/Engine.h"
 

@@ -1,12 +1,12 @@
 #include "shell/MainScreen.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/render/Widgets.h"
 #include "shell/GameCtrMainScreen.h"
 #include "shell/LoadScene.h"
 #include "shell/LvlMainsceen.h"
+#include "shell/ReferenceSize.h"
 #include "shell/ScreenKit.h"
 #include "shell/SettingUI.h"
 
@@ -64,6 +64,7 @@ Image* MoreGamesIcon(Engine& e, const char* name, Object* parent, Vec3 at) {
 }  // namespace
 
 void BuildMainScreen(Engine& e, const std::string& soundDir) {
+    ScreenCamera(e);
     Object* canvas = ScreenCanvas(e);
     KeepServices(e);
     if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();
@@ -73,7 +74,7 @@ void BuildMainScreen(Engine& e, const std::string& soundDir) {
     auto* ctr = flow->AddComponent<GameCtrMainScreen>();
     auto* loader = flow->AddComponent<LoadScene>();
 
-    Object* panel = UiObject(e, "MainPanel", canvas, {540, 960}, {});
+    Object* panel = UiObject(e, "MainPanel", canvas, kReferenceSize, {});
     TitleBlock(e, panel, 290);
     BuildEmblem(e, panel);
     Object* best = UiObject(e, "BestLevel", panel, {400, 50}, {0, -110, 0});
@@ -87,29 +88,29 @@ void BuildMainScreen(Engine& e, const std::string& soundDir) {
         RoundButton(e, "BtnSetting", panel, {84, 84}, {70, -70, 0}, {0, 1}, kGrey, "\u2699");
     Object* more =
         RoundButton(e, "BtnMoreGames", panel, {300, 96}, {0, -345, 0}, {0.5f, 0.5f}, kBlue, "");
-    Object* moreLabel = more->Find("Label");
-    moreLabel->size = {210, 96};
-    moreLabel->localPosition = {32, 0, 0};
-    auto* moreText = moreLabel->GetComponent<Text>();
-    moreText->text = "MORE GAMES";
-    moreText->fontSize = 24;
-    moreText->wrap = false;
+    // The button's label moves aside for the icon.
+    if (Object* moreLabel = FindChild(*more, "Label")) {
+        moreLabel->size = {210, 96};
+        moreLabel->localPosition = {32, 0, 0};
+        if (auto* moreText = moreLabel->GetComponent<Text>()) {
+            moreText->text = "MORE GAMES";
+            moreText->fontSize = 24;
+            moreText->wrap = false;
+        }
+    }
     ctr->imgMoregames = MoreGamesIcon(e, "IconMoreGames", more, {-105, 0, 0});
 
-    Object* settingsPanel = BuildSettingsPanel(e, canvas, switches);
-    Object* moreCaption = UiObject(e, "Caption", settingsPanel, {220, 70}, {-110, -150, 0});
+    SettingsPanel settings = BuildSettingsPanel(e, canvas, switches);
+    Object* moreCaption = UiObject(e, "Caption", settings.panel, {220, 70}, {-110, -150, 0});
     Label(e, moreCaption, "More games", 32, kInk)->bold = false;
     Object* moreInSettings =
-        UiObject(e, "BtnMoreGamesSetting", settingsPanel, {64, 64}, {120, -150, 0});
+        UiObject(e, "BtnMoreGamesSetting", settings.panel, {64, 64}, {120, -150, 0});
     moreInSettings->AddComponent<Button>();
     ctr->imgMoregameSetting = MoreGamesIcon(e, "IconMoreGamesSetting", moreInSettings, {});
 
     // The panel starts hidden, so its SettingUI wakes only when first shown: reach it directly.
-    Ref<SettingUI> settingUi(settingsPanel->GetComponent<SettingUI>());
+    Ref<SettingUI> settingUi(settings.ui);
     Ref<GameCtrMainScreen> controls(ctr);
-    auto onClick = [](Object* button, std::function<void()> action) {
-        button->GetComponent<Button>()->onClick.AddListener(std::move(action));
-    };
     onClick(play, [controls, flowRef = Ref<LoadScene>(loader)] {
         if (auto* c = controls.Get()) c->Btn_Play();
         if (auto* l = flowRef.Get()) l->LoadPlayScene();
@@ -118,15 +119,12 @@ void BuildMainScreen(Engine& e, const std::string& soundDir) {
         if (auto* s = settingUi.Get()) s->Show(true);
         if (auto* c = controls.Get()) c->nextSetting();
     });
-    onClick(settingsPanel->Find("BtnBack"), [controls, settingUi] {
+    onClick(settings.back, [controls, settingUi] {
         if (auto* s = settingUi.Get()) s->Show(false);
         if (auto* c = controls.Get()) c->backSetting();
     });
-    auto moreGames = [controls] {
-        if (auto* c = controls.Get()) c->_OnClickMoregames();
-    };
-    onClick(more, moreGames);
-    onClick(moreInSettings, moreGames);
+    onClick(more, ctr, &GameCtrMainScreen::_OnClickMoregames);
+    onClick(moreInSettings, ctr, &GameCtrMainScreen::_OnClickMoregames);
 }
 
 }  // namespace Vorlicket

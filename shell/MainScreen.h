@@ -1,5 +1,5 @@
 #pragma once
-// The main screen (scene 1): the title, the player's best level, the play, settings and
+// The main screen (kMainScreenScene): the title, the player's best level, the play, settings and
 // more-games buttons, the settings panel and the screen's own sound rig.
 #include <string>
 

@@ -9,17 +9,20 @@
 #include "game/GameData.h"
 #include "game/GameMgr.h"
 #include "game/HandHints.h"
+#include "game/Layers.h"
 #include "game/LevelTemplates.h"
 #include "game/MoveWinStar.h"
 #include "game/PenPos.h"
 #include "shell/Confetti.h"
 #include "shell/GameUIMgr.h"
+#include "shell/Hack.h"
 #include "shell/HackPanel.h"
 #include "shell/LevelGrid.h"
 #include "shell/LevelSelectionUI.h"
 #include "shell/LvlMainsceen.h"
 #include "shell/MainUI.h"
 #include "shell/Popup.h"
+#include "shell/ReferenceSize.h"
 #include "shell/ScreenKit.h"
 #include "shell/SettingUI.h"
 #include "shell/SoundMng.h"
@@ -30,15 +33,15 @@ using namespace engine;
 using GameCtr::DrawLineController::DrawLineCtr;
 using GameCtr::DrawLineController::PenPos;
 using GameCtr::DrawLineController::StrokeLine;
+using GameCtr::GameUIManager::GameUIMgr;
+using GameCtr::SoundManager::SoundMng;
 using namespace palette;
 
 namespace {
 
-constexpr int kStrokeLayer = 8;
-
 Object* BuildLineTemplate(Engine& e) {
     Object* line = e.CreateTemplate("Line");
-    line->layer = kStrokeLayer;
+    line->layer = Layers::kStroke;
     auto* r = line->AddComponent<LineRenderer>();
     r->SetPositionCount(2);
     r->width = 0.14f;
@@ -87,6 +90,216 @@ Object* BuildHand(Engine& e) {
     return hand;
 }
 
+// What the scene builders made, for the wiring to connect. Every pointer is set.
+
+// The world: the camera, the services and sound kept across scenes, the progress store and the
+// level manager (both must wake before the HUD, which reads them when it wakes), the stroke
+// controller with its line template, and the pen.
+struct PlayWorld {
+    SoundMng* switches;
+    GameMgr* levels;
+    Object* drawLine;
+    DrawLineCtr* drawer;
+    Object* lineTemplate;
+};
+
+// The HUD: the canvas, the panel with the level label, the win star and the buttons, the
+// handlers behind the buttons with the celebration effect, and the tutorial hand.
+struct PlayHud {
+    Object* canvas;
+    Object* panel;
+    MainUI* ui;
+    Object* hint;
+    Object* nextLevel;
+    Object* settingButton;
+    Object* selectionButton;
+    Object* moreGames;
+    GameUIMgr* handlers;
+    Object* hand;
+};
+
+// The panels over the HUD, in drawing order: level selection, the end-of-levels popup, the
+// settings and the testers' panel.
+struct PlayPopups {
+    Object* selection;
+    LevelSelectionUI* selectionUi;
+    LevelSelectionButtons selectionButtons;
+    Object* popup;
+    Popup* popupUi;
+    Object* popupReturn;
+    SettingsPanel settings;
+    Hack* testers;
+};
+
+PlayWorld BuildWorld(Engine& e, const PlaySceneContent& content) {
+    const SceneSettings& settings = content.settings;
+    Camera* camera = ScreenCamera(e);
+    // On screens narrower than the layout the view widens, so the picture keeps its sides.
+    camera->object().AddComponent<KeepWorldWidth>()->halfHeight = camera->orthographicSize;
+
+    KeepServices(e);
+    if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();
+    PlayWorld w{};
+    w.switches = &BuildSound(e, content.soundDir);
+
+    auto* data = e.CreateObject("GameData")->AddComponent<GameData::GameData>();
+    data->LevelLoad = settings.firstLevelLoad;
+    w.levels = e.CreateObject("GameMgr")->AddComponent<GameMgr>();
+    w.levels->catalogue = content.catalogue;
+    w.levels->templates = content.templates;
+    w.levels->LevelParent = e.CreateObject("LevelParent");
+
+    w.drawLine = e.CreateObject("DrawLine");
+    w.drawer = w.drawLine->AddComponent<DrawLineCtr>();
+    w.lineTemplate = BuildLineTemplate(e);
+    w.drawer->lineTemplate = w.lineTemplate;
+    w.drawer->layermark = LayerBit(settings.startLayer);
+    w.levels->_lineDrawer = w.drawer;
+    BuildPen(e, settings.penOffset);
+    return w;
+}
+
+PlayHud BuildHud(Engine& e, const SceneSettings& settings) {
+    PlayHud h{};
+    h.canvas = ScreenCanvas(e);
+    h.panel = UiObject(e, "MainUI", h.canvas, kReferenceSize, {});
+    h.ui = h.panel->AddComponent<MainUI>();
+    h.ui->CheckMaxNextLv = settings.playableMaximum;
+    Object* levelLabel = UiObject(e, "Leveltext", h.panel, {320, 64}, {0, -70, 0}, {0.5f, 1});
+    h.ui->Leveltext = Label(e, levelLabel, "LEVEL 1", 38, kInk);
+    h.hint = RoundButton(e, "sugg", h.panel, {84, 84}, {-70, -70, 0}, {1, 1}, kGold, "?");
+    h.ui->sugg = h.hint;
+    h.nextLevel =
+        RoundButton(e, "NextLv", h.panel, {260, 88}, {0, 150, 0}, {0.5f, 0}, kGreen, "NEXT");
+    h.ui->NextLv = h.nextLevel;
+
+    Object* star = UiObject(e, "WinStar", h.panel, {140, 140}, {0, 250, 0});
+    Label(e, star, "\u2605", 96, kGold);
+    auto* glide = star->AddComponent<MoveWinStar>();
+    glide->startPos = UiObject(e, "WinStarStart", h.panel, {0, 0}, {});
+    glide->endPos = UiObject(e, "WinStarEnd", h.panel, {0, 0},
+                             {0, 338, 0});  // under the level label, above the picture
+    glide->duration = settings.winStarDuration;
+    h.ui->WinStar = star;
+
+    h.settingButton =
+        RoundButton(e, "BtnSetting", h.panel, {84, 84}, {70, -70, 0}, {0, 1}, kGrey, "\u2699");
+    h.selectionButton = RoundButton(e, "BtnLevelSelection", h.panel, {84, 84}, {70, -170, 0},
+                                    {0, 1}, kBlue, "\u2630");
+    h.moreGames =
+        RoundButton(e, "BtnMoreGames", h.panel, {84, 84}, {-70, -170, 0}, {1, 1}, kBlue, "");
+    Object* moreIcon = UiObject(e, "IconMoreGames", h.moreGames, {48, 48}, {});
+    auto* icon = moreIcon->AddComponent<Image>();
+    icon->color = kGold;  // a neutral tile until a promoted app's icon is shown
+    icon->cornerRadius = 12;
+    icon->outline = kWhite;
+    icon->outlineWidth = 3;
+    icon->raycastTarget = false;
+
+    h.handlers = e.CreateObject("GameUIMgr")->AddComponent<GameUIMgr>();
+    Object* celebration = e.CreateTemplate("Celebration");
+    celebration->AddComponent<Confetti>();
+    h.handlers->particle = celebration;
+    Object* burstAt = e.CreateObject("CelebrationPos");
+    burstAt->localPosition = {0, -0.5f, 0};
+    h.handlers->particlePos = burstAt;
+    h.handlers->imgMoregameSetting = icon;
+    h.hand = BuildHand(e);
+    return h;
+}
+
+PlayPopups BuildPopups(Engine& e, Object* canvas, const SceneSettings& settings,
+                       SoundMng& switches) {
+    PlayPopups p{};
+    p.selection = UiObject(e, "Levelselection", canvas, kReferenceSize, {});
+    p.selectionUi = p.selection->AddComponent<LevelSelectionUI>();
+    p.selectionButtons = BuildLevelSelection(e, *p.selectionUi);
+
+    p.popup = UiObject(e, "Poppup", canvas, kReferenceSize, {});
+    auto* dim = p.popup->AddComponent<Image>();  // dims the level behind and keeps presses off it
+    dim->color = Color{kInk.r, kInk.g, kInk.b, 0.45f};
+    p.popupUi = p.popup->AddComponent<Popup>();
+    Object* body = UiObject(e, "PopupBody", p.popup, {440, 340}, {});
+    body->localScale = {0.5f, 0.5f, 0.5f};
+    auto* bodyImage = body->AddComponent<Image>();
+    bodyImage->color = kWhite;
+    bodyImage->cornerRadius = 28;
+    bodyImage->outline = kInk;
+    bodyImage->outlineWidth = 4;
+    Object* message = UiObject(e, "PopupText", body, {380, 160}, {0, 50, 0});
+    Label(e, message, "More levels are on the way. Check back soon!", 30, kInk);
+    p.popupReturn =
+        RoundButton(e, "BtnPopupReturn", body, {220, 80}, {0, -95, 0}, {0.5f, 0.5f}, kBlue, "OK");
+    p.popupUi->imagePopup = body;
+    p.selectionUi->Poppup = p.popup;
+
+    p.settings = BuildSettingsPanel(e, canvas, switches);
+    p.popupUi->Setting = p.settings.panel;
+    p.testers = BuildHackPanel(e, canvas, settings.tapCode);
+    return p;
+}
+
+// The connections between the parts: the objects each panel hides and shows, then every button.
+void Wire(Engine& e, const SceneSettings& settings, const PlayWorld& world, const PlayHud& hud,
+          const PlayPopups& popups) {
+    // What the HUD, the level selection and the popup hide and show around the level.
+    hud.ui->_DrawLineCtr = world.drawer;
+    hud.ui->DrawLine = world.drawLine;
+    hud.ui->LineTemplate = world.lineTemplate;
+    hud.ui->Levelselection = popups.selection;
+    hud.ui->Poppup = popups.popup;
+    popups.selectionUi->ManUI = hud.panel;
+    popups.selectionUi->DrawLine = world.drawLine;
+    popups.selectionUi->LineTemplate = world.lineTemplate;
+    popups.selectionUi->_DrawLineCtr = world.drawer;
+    popups.popupUi->DrawLine = world.drawLine;
+    popups.popupUi->LineTemplate = world.lineTemplate;
+    world.levels->_ManUI = hud.ui;
+    world.levels->_LvSelection = popups.selectionUi;
+    popups.testers->HandHint = hud.hand;
+
+    // The buttons.
+    Ref<GameUIMgr> handlers(hud.handlers);
+    Ref<LevelSelectionUI> selectionUi(popups.selectionUi);
+    Ref<SettingUI> settingUi(popups.settings.ui);
+    Ref<Object> selectionPanel(popups.selection);
+    onClick(hud.hint, hud.handlers, &GameUIMgr::Hints);
+    onClick(hud.nextLevel, hud.handlers, &GameUIMgr::Btn_NextLV);
+    onClick(hud.moreGames, hud.handlers, &GameUIMgr::_OnClickMoregames);
+    onClick(hud.settingButton, [handlers, settingUi] {
+        if (auto* h = handlers.Get()) h->_OnclickSetting();
+        if (auto* panelUi = settingUi.Get()) panelUi->Show(true);
+    });
+    onClick(hud.selectionButton, [&e, handlers, selectionUi, cells = settings.playableMaximum + 1] {
+        auto* grid = selectionUi.Get();
+        auto* progress = GameData::GameData::Ins.Get();
+        if (grid && progress) FillLevelGrid(e, *grid, *progress, cells);
+        if (auto* h = handlers.Get()) h->Btn_LVSelection();
+        GameMgr* levels = GameMgr::Instance();
+        if (!grid || !levels) return;
+        grid->UpdateLvSelection("Now playing: LEVEL " + std::to_string(levels->_level));
+        ShowCellOf(*grid, levels->_level);
+    });
+    onClick(popups.selectionButtons.back, hud.handlers, &GameUIMgr::Btn_BackLevelSlt);
+    onClick(popups.selectionButtons.setting, [handlers, settingUi, selectionUi] {
+        if (auto* h = handlers.Get()) h->nextSetting();
+        if (auto* grid = selectionUi.Get()) grid->Show(false);
+        if (auto* panelUi = settingUi.Get()) panelUi->Show(true);
+    });
+    onClick(popups.popupReturn, [handlers, selectionPanel] {
+        if (auto* h = handlers.Get()) h->PopupreturnLvSelection();
+        // Back where the popup was opened from: the level grid stays, otherwise the HUD shows
+        // again.
+        bool choosing = selectionPanel && selectionPanel->activeSelf();
+        if (auto* shown = MainUI::Ins.Get(); shown && !choosing) shown->Show(true);
+    });
+    onClick(popups.settings.back, [handlers, settingUi] {
+        if (auto* h = handlers.Get()) h->backSetting();
+        if (auto* panelUi = settingUi.Get()) panelUi->Show(false);
+        if (auto* shown = MainUI::Ins.Get()) shown->Show(true);
+    });
+}
+
 }  // namespace
 
 PlaySceneContent LoadPlaySceneContent(const std::string& contentDir) {
@@ -100,176 +313,13 @@ PlaySceneContent LoadPlaySceneContent(const std::string& contentDir) {
     return c;
 }
 
+// Creation order is wake order and scene order: the world first, then the HUD over it, then the
+// panels over the HUD.
 void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
-    const SceneSettings& settings = content.settings;
-    Object* cameraObject = e.CreateObject("MainCamera");
-    cameraObject->tag = "MainCamera";
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->orthographicSize = 5;
-    camera->background = kPaper;
-    cameraObject->AddComponent<KeepWorldWidth>()->halfHeight = camera->orthographicSize;
-
-    KeepServices(e);
-    if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();
-    auto& switches = BuildSound(e, content.soundDir);
-
-    auto* data = e.CreateObject("GameData")->AddComponent<GameData::GameData>();
-    data->LevelLoad = settings.firstLevelLoad;
-    auto* mgr = e.CreateObject("GameMgr")->AddComponent<GameMgr>();
-    static_cast<LevelCatalogue&>(*mgr) = content.catalogue;
-    mgr->templates = content.templates;
-    mgr->LevelParent = e.CreateObject("LevelParent");
-
-    Object* drawLine = e.CreateObject("DrawLine");
-    auto* drawer = drawLine->AddComponent<DrawLineCtr>();
-    Object* lineTemplate = BuildLineTemplate(e);
-    drawer->lineTemplate = lineTemplate;
-    drawer->layermark = 1u << settings.startLayer;
-    mgr->_lineDrawer = drawer;
-    BuildPen(e, settings.penOffset);
-
-    // The HUD.
-    Object* canvas = e.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>()->sortingOrder = 10;
-    canvas->AddComponent<CanvasScaler>();
-    FitToScreen(canvas);
-    Object* panel = UiObject(e, "MainUI", canvas, {540, 960}, {});
-    auto* hud = panel->AddComponent<MainUI>();
-    hud->CheckMaxNextLv = settings.playableMaximum;
-    hud->_DrawLineCtr = drawer;
-    hud->DrawLine = drawLine;
-    hud->LineTemplate = lineTemplate;
-    Object* levelLabel = UiObject(e, "Leveltext", panel, {320, 64}, {0, -70, 0}, {0.5f, 1});
-    hud->Leveltext = Label(e, levelLabel, "LEVEL 1", 38, kInk);
-    hud->sugg = RoundButton(e, "sugg", panel, {84, 84}, {-70, -70, 0}, {1, 1}, kGold, "?");
-    hud->NextLv =
-        RoundButton(e, "NextLv", panel, {260, 88}, {0, 150, 0}, {0.5f, 0}, kGreen, "NEXT");
-
-    Object* star = UiObject(e, "WinStar", panel, {140, 140}, {0, 250, 0});
-    Label(e, star, "\u2605", 96, kGold);
-    auto* glide = star->AddComponent<MoveWinStar>();
-    glide->startPos = UiObject(e, "WinStarStart", panel, {0, 0}, {});
-    glide->endPos = UiObject(e, "WinStarEnd", panel, {0, 0},
-                             {0, 338, 0});  // under the level label, above the picture
-    glide->duration = settings.winStarDuration;
-    hud->WinStar = star;
-
-    Object* selection = UiObject(e, "Levelselection", canvas, {540, 960}, {});
-    auto* selectionUi = selection->AddComponent<LevelSelectionUI>();
-    selectionUi->ManUI = panel;
-    selectionUi->DrawLine = drawLine;
-    selectionUi->LineTemplate = lineTemplate;
-    selectionUi->_DrawLineCtr = drawer;
-    hud->Levelselection = selection;
-    Object* popup = UiObject(e, "Poppup", canvas, {540, 960}, {});
-    auto* dim = popup->AddComponent<Image>();  // dims the level behind and keeps presses off it
-    dim->color = Color{kInk.r, kInk.g, kInk.b, 0.45f};
-    auto* popupUi = popup->AddComponent<Popup>();
-    Object* body = UiObject(e, "PopupBody", popup, {440, 340}, {});
-    body->localScale = {0.5f, 0.5f, 0.5f};
-    auto* bodyImage = body->AddComponent<Image>();
-    bodyImage->color = kWhite;
-    bodyImage->cornerRadius = 28;
-    bodyImage->outline = kInk;
-    bodyImage->outlineWidth = 4;
-    Object* message = UiObject(e, "PopupText", body, {380, 160}, {0, 50, 0});
-    Label(e, message, "More levels are on the way. Check back soon!", 30, kInk);
-    Object* back =
-        RoundButton(e, "BtnPopupReturn", body, {220, 80}, {0, -95, 0}, {0.5f, 0.5f}, kBlue, "OK");
-    popupUi->imagePopup = body;
-    popupUi->DrawLine = drawLine;
-    popupUi->LineTemplate = lineTemplate;
-    hud->Poppup = popup;
-    selectionUi->Poppup = popup;
-
-    Object* settingButton =
-        RoundButton(e, "BtnSetting", panel, {84, 84}, {70, -70, 0}, {0, 1}, kGrey, "\u2699");
-    Object* settingsPanel = BuildSettingsPanel(e, canvas, switches);
-
-    mgr->_ManUI = hud;
-    mgr->_LvSelection = selectionUi;
-    auto* handlers = e.CreateObject("GameUIMgr")->AddComponent<GameCtr::GameUIManager::GameUIMgr>();
-    Object* celebration = e.CreateTemplate("Celebration");
-    celebration->AddComponent<Confetti>();
-    handlers->particle = celebration;
-    Object* burstAt = e.CreateObject("CelebrationPos");
-    burstAt->localPosition = {0, -0.5f, 0};
-    handlers->particlePos = burstAt;
-    BuildLevelSelection(e, selection);
-    Ref<Object> selectionPanel(selection);
-    back->GetComponent<Button>()->onClick.AddListener(
-        [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers), selectionPanel] {
-            if (auto* h = ui.Get()) h->PopupreturnLvSelection();
-            // Back where the popup was opened from: the level grid stays, otherwise the HUD shows
-            // again.
-            bool choosing = selectionPanel && selectionPanel->activeSelf();
-            if (auto* shown = MainUI::Ins.Get(); shown && !choosing) shown->Show(true);
-        });
-    // The panel starts hidden, so its SettingUI wakes only when first shown: reach it directly.
-    Ref<SettingUI> settingUi(settingsPanel->GetComponent<SettingUI>());
-    settingButton->GetComponent<Button>()->onClick.AddListener(
-        [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers), settingUi] {
-            if (auto* h = ui.Get()) h->_OnclickSetting();
-            if (auto* panelUi = settingUi.Get()) panelUi->Show(true);
-        });
-    settingsPanel->Find("BtnBack")->GetComponent<Button>()->onClick.AddListener(
-        [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers), settingUi] {
-            if (auto* h = ui.Get()) h->backSetting();
-            if (auto* panelUi = settingUi.Get()) panelUi->Show(false);
-            if (auto* shown = MainUI::Ins.Get()) shown->Show(true);
-        });
-    popupUi->Setting = settingsPanel;
-    Object* selectionButton = RoundButton(e, "BtnLevelSelection", panel, {84, 84}, {70, -170, 0},
-                                          {0, 1}, kBlue, "\u2630");
-    selectionButton->GetComponent<Button>()->onClick.AddListener(
-        [&e, ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers),
-         selectionUi = Ref<LevelSelectionUI>(selectionUi), cells = settings.playableMaximum + 1] {
-            auto* grid = selectionUi.Get();
-            auto* progress = GameData::GameData::Ins.Get();
-            if (grid && progress) FillLevelGrid(e, *grid, *progress, cells);
-            if (auto* h = ui.Get()) h->Btn_LVSelection();
-            GameMgr* levels = GameMgr::Instance();
-            if (!grid || !levels) return;
-            grid->UpdateLvSelection("Now playing: LEVEL " + std::to_string(levels->_level));
-            ShowCellOf(*grid, levels->_level);
-        });
-    Object* moreGames =
-        RoundButton(e, "BtnMoreGames", panel, {84, 84}, {-70, -170, 0}, {1, 1}, kBlue, "");
-    Object* moreIcon = UiObject(e, "IconMoreGames", moreGames, {48, 48}, {});
-    auto* icon = moreIcon->AddComponent<Image>();
-    icon->color = kGold;  // a neutral tile until a promoted app's icon is shown
-    icon->cornerRadius = 12;
-    icon->outline = kWhite;
-    icon->outlineWidth = 3;
-    icon->raycastTarget = false;
-    handlers->imgMoregameSetting = icon;
-    moreGames->GetComponent<Button>()->onClick.AddListener(
-        [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
-            if (auto* h = ui.Get()) h->_OnClickMoregames();
-        });
-    selection->Find("BtnBackLevelSelection")
-        ->GetComponent<Button>()
-        ->onClick.AddListener([ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
-            if (auto* h = ui.Get()) h->Btn_BackLevelSlt();
-        });
-    selection->Find("BtnSettingLevelSelection")
-        ->GetComponent<Button>()
-        ->onClick.AddListener([ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers), settingUi,
-                               selectionUi = Ref<LevelSelectionUI>(selectionUi)] {
-            if (auto* h = ui.Get()) h->nextSetting();
-            if (auto* grid = selectionUi.Get()) grid->Show(false);
-            if (auto* panelUi = settingUi.Get()) panelUi->Show(true);
-        });
-    hud->sugg->GetComponent<Button>()->onClick.AddListener(
-        [ui = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
-            if (auto* h = ui.Get()) h->Hints();
-        });
-    hud->NextLv->GetComponent<Button>()->onClick.AddListener(
-        [handlers = Ref<GameCtr::GameUIManager::GameUIMgr>(handlers)] {
-            if (auto* h = handlers.Get()) h->Btn_NextLV();
-        });
-    Object* hand = BuildHand(e);
-    BuildHackPanel(e, canvas, settings.tapCode, hand);
+    PlayWorld world = BuildWorld(e, content);
+    PlayHud hud = BuildHud(e, content.settings);
+    PlayPopups popups = BuildPopups(e, hud.canvas, content.settings, *world.switches);
+    Wire(e, content.settings, world, hud, popups);
 }
 
 }  // namespace Vorlicket

@@ -1,6 +1,7 @@
 #pragma once
-// The play scene: the level on screen, the stroke controller and pen, the level manager and
-// progress, and the HUD.
+// The play scene (kPlayScene): the level on screen, the stroke controller and pen, the level
+// manager and progress, the HUD, and the panels over it (level selection, the end-of-levels popup,
+// the settings, the testers' panel).
 #include <memory>
 #include <string>
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Slider.h"
+#include "shell/SceneIndex.h"
 
 namespace Vorlicket {
 
@@ -19,7 +20,7 @@ public:
     void loadScene(int levelindex);
 
 protected:
-    void Start() override { loadScene(1); }
+    void Start() override { loadScene(kMainScreenScene); }
 
 private:
     engine::Routine LoadAsync(int sceneIndex);

@@ -12,6 +12,7 @@
 #include "shell/Bg_Sound.h"
 #include "shell/Button_Sound.h"
 #include "shell/FixResolutionCanvas.h"
+#include "shell/ReferenceSize.h"
 #include "shell/SettingUI.h"
 #include "shell/SoundMng.h"
 #include "shell/Sound_Win.h"
@@ -59,12 +60,16 @@ void KeepServices(Engine& e) {
     if (!Rv_PushMoreGames::current) services->AddComponent<Rv_PushMoreGames>();
 }
 
-Object* ScreenCanvas(Engine& e) {
+Camera* ScreenCamera(Engine& e) {
     Object* cameraObject = e.CreateObject("MainCamera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->orthographicSize = 5;
     camera->background = kPaper;
+    return camera;
+}
+
+Object* ScreenCanvas(Engine& e) {
     Object* canvas = e.CreateObject("Canvas");
     canvas->AddComponent<Canvas>()->sortingOrder = 10;
     canvas->AddComponent<CanvasScaler>();
@@ -78,6 +83,26 @@ void FitToScreen(Object* canvas) {
         {"Tall phone", 0.45f, 0}, {"Phone 9:16", 0.5625f, 0},     {"Wider than 9:16", 0.5626f, 1},
         {"Tablet 3:4", 0.75f, 1}, {"Landscape 16:9", 1.7778f, 1},
     };
+}
+
+Object* FindChild(const Object& parent, std::string_view path) {
+    Object* child = parent.Find(path);
+    if (!child) engine::log::Error("'{}' has no child '{}'", parent.name, path);
+    return child;
+}
+
+bool onClick(Object* button, std::function<void()> action) {
+    if (!button) {
+        engine::log::Error("A press is wired to a missing control: nothing is wired");
+        return false;
+    }
+    auto* b = button->GetComponent<Button>();
+    if (!b) {
+        engine::log::Error("'{}' has no Button: its press is not wired", button->name);
+        return false;
+    }
+    b->onClick.AddListener(std::move(action));
+    return true;
 }
 
 void KeepWorldWidth::Fit() {
@@ -124,11 +149,11 @@ Object* SwitchRow(Engine& e, Object* panel, const char* name, const char* button
 }  // namespace
 
 // The settings panel: music, sounds and vibration switches, and the way back.
-Object* BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManager::SoundMng& s) {
+SettingsPanel BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManager::SoundMng& s) {
     using GameCtr::SoundManager::SoundMng;
-    Object* panel = UiObject(e, "Setting", canvas, {540, 960}, {});
+    Object* panel = UiObject(e, "Setting", canvas, kReferenceSize, {});
     panel->AddComponent<Image>()->color = kPaper;
-    panel->AddComponent<SettingUI>();
+    auto* ui = panel->AddComponent<SettingUI>();
     Label(e, UiObject(e, "SettingTitle", panel, {400, 80}, {0, 300, 0}), "Settings", 48, kInk);
     Object* music = SwitchRow(e, panel, "Music", "BtnMusic", 140, s.MusicON, s.MusicOFF,
                               s.MusicONtxt, s.MusicOfftxt);
@@ -136,8 +161,9 @@ Object* BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManager::Sou
                               s.SoundOntxt, s.SoundOfftxt);
     Object* vibrate = SwitchRow(e, panel, "Vibration", "BtnVibrate", -60, s.VibrateON, s.VibrateOff,
                                 s.VibrateONtxt, s.VibrateOfftxt);
+    // The live rig's switches: the one kept across scenes, whichever screen made it.
     auto wire = [](Object* b, void (SoundMng::*press)()) {
-        b->GetComponent<Button>()->onClick.AddListener([press] {
+        onClick(b, [press] {
             if (SoundMng* m = SoundMng::Soundmng.Get()) (m->*press)();
         });
     };
@@ -145,9 +171,10 @@ Object* BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManager::Sou
     wire(sound, &SoundMng::OnButtonPressSound);
     wire(vibrate, &SoundMng::OnButtonPressVibrate);
     s.ShowIcons();  // a rig kept from an earlier scene shows its switches on this panel at once
-    RoundButton(e, "BtnBack", panel, {240, 84}, {0, -250, 0}, {0.5f, 0.5f}, kBlue, "BACK");
+    Object* back =
+        RoundButton(e, "BtnBack", panel, {240, 84}, {0, -250, 0}, {0.5f, 0.5f}, kBlue, "BACK");
     panel->SetActive(false);
-    return panel;
+    return {panel, ui, back};
 }
 
 // The switches, the music cycle, the click, the win sound with its claps, and vibration.

@@ -1,16 +1,24 @@
 #pragma once
-// The pieces every screen of the game is built from: the palette, laid-out UI objects, labels,
-// round buttons, the sound rig (switches, music, effects, vibration) and the settings panel.
+// The pieces every screen of the game is built from: the palette, the camera and canvas, laid-out
+// UI objects, labels, round buttons, the checked lookup and the button wire, the sound rig
+// (switches, music, effects, vibration) and the settings panel.
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Widgets.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace Vorlicket {
 
 namespace GameCtr::SoundManager {
 class SoundMng;
 }
+class SettingUI;
 
 namespace palette {
 inline const engine::Color kInk = engine::Color::Rgb(0x2b3a55);
@@ -38,13 +46,33 @@ engine::Object* RoundButton(engine::Engine& e, const char* name, engine::Object*
 // screen that finds them missing.
 void KeepServices(engine::Engine& e);
 
-// A screen's camera ("MainCamera", the paper background) and its canvas ("Canvas").
+// A screen's camera, on "MainCamera": the paper background and a view 10 world units high
+// (orthographic size 5).
+engine::Camera* ScreenCamera(engine::Engine& e);
+// A screen's canvas ("Canvas", drawn over the world) with its UI scaler, fitted to the screen.
 engine::Object* ScreenCanvas(engine::Engine& e);
 
 // Gives the canvas (with its UI scaler) the screen-shape table: screens as narrow as the 9:16
 // layout or narrower fit its width, wider ones (tablets, landscape windows) its height, so the
-// whole 540 x 960 layout always shows.
+// whole reference layout (kReferenceSize) always shows.
 void FitToScreen(engine::Object* canvas);
+
+// The descendant of `parent` at `path` ("Panel/Button"). Without one (a child renamed or moved)
+// it logs an error naming the child and the parent and returns nullptr, so the caller wires
+// nothing to it.
+engine::Object* FindChild(const engine::Object& parent, std::string_view path);
+
+// Wires `action` to presses of the Button on `button`. Without the object or its Button it logs
+// an error and wires nothing; returns whether it wired.
+bool onClick(engine::Object* button, std::function<void()> action);
+// Wires presses to `(target->*press)()`, through a Ref: once the target is destroyed a press
+// does nothing.
+template <class T>
+bool onClick(engine::Object* button, T* target, void (T::*press)()) {
+    return onClick(button, [ref = engine::Ref<T>(target), press] {
+        if (T* t = ref.Get()) (t->*press)();
+    });
+}
 
 // Keeps the camera's view at least `minWidth` world units wide: on screens narrower than the
 // camera's own height allows, it widens the view (raising the half-height above `halfHeight`),
@@ -71,8 +99,13 @@ void TitleBlock(engine::Engine& e, engine::Object* parent, float y);
 GameCtr::SoundManager::SoundMng& BuildSound(engine::Engine& e, const std::string& soundDir);
 
 // The settings panel ("Setting", hidden, carrying SettingUI): music, sounds and vibration
-// switches wired to `switches`, and "BtnBack", whose wiring is the caller's.
-engine::Object* BuildSettingsPanel(engine::Engine& e, engine::Object* canvas,
-                                   GameCtr::SoundManager::SoundMng& switches);
+// switches wired to the live switches, and "BtnBack", whose wiring is the caller's.
+struct SettingsPanel {
+    engine::Object* panel;
+    SettingUI* ui;  // the panel's; it wakes only when first shown, so reach it from here
+    engine::Object* back;
+};
+SettingsPanel BuildSettingsPanel(engine::Engine& e, engine::Object* canvas,
+                                 GameCtr::SoundManager::SoundMng& switches);
 
 }  // namespace Vorlicket
