@@ -59,6 +59,8 @@ TEST(Hints, TheHandShowsAfterReleasesOnTheFirstFiveLevels) {
     for (const auto& c : cases) {
         PlayHarness h = AtLevel(c.level);
         EXPECT_FALSE(Hand()->activeSelf()) << "hidden when the scene starts";
+        // From the state opposite to the one expected, so the release must change it.
+        Hand()->SetActive(!c.shownAfterRelease);
         h.Stroke({{0, 0.6f}, {0.3f, 0.6f}});  // judged and failed
         EXPECT_EQ(Hand()->activeSelf(), c.shownAfterRelease) << "level " << c.level;
         if (c.level <= 5) {

@@ -157,13 +157,16 @@ TEST(Lifecycle, NextLevelButtonWaitsOneAndAHalfSeconds) {
 }
 
 TEST(Lifecycle, TheSceneOpensTheStoredLevel) {
-    PlayHarness h(
-        [](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt("curReachedlevel", 17); });
+    PlayHarness h([](engine::Store& s, Vorlicket::PlaySceneContent& c) {
+        s.SetInt("curReachedlevel", 17);
+        c.catalogue.indexRandom[16] = 2;  // level 17 alone shows template 2
+    });
     EXPECT_EQ(h.mgr()._level, 17);
     EXPECT_EQ(h.data().LevelLoad, 17);
     EXPECT_EQ(h.data().curReachedlevel, 17);
+    EXPECT_EQ(Vorlicket::MainUI::Ins->Leveltext->text, "LEVEL 17");
     ASSERT_TRUE(h.mgr().newObj);
-    EXPECT_EQ(h.mgr().newObj->name, "level1");
+    EXPECT_EQ(h.mgr().newObj->name, "level2");
     EXPECT_TRUE(h.mgr().istime);
 }
 

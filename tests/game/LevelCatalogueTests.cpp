@@ -49,24 +49,26 @@ TEST(Catalogue, LevelNumberToTemplateId) {
     EXPECT_EQ(TemplatePath(12), "Level/level12");
 }
 
-TEST(Catalogue, ShuffleIsAPermutationAndDrawsNothingForTinyLists) {
-    int draws = 0;
+TEST(Catalogue, ShuffleSwapsFromTheEndWithTheDrawnIndices) {
+    std::vector<std::pair<int, int>> asked;
+    std::vector<int> script{2, 3, 0, 1};  // the indices the random source hands out, in order
     auto random = [&](int lo, int hi) {
-        ++draws;
-        return lo + (draws * 7919) % (hi - lo);
+        asked.emplace_back(lo, hi);
+        return script[asked.size() - 1];
     };
+    std::vector<int> list{1, 2, 3, 4, 5};
+    ListExtenstion::Shuffle(list, random);
+    // Places 2 <-> 4, 3 <-> 3, 0 <-> 2, 1 <-> 1: a drawn index may be the place itself.
+    EXPECT_EQ(list, (std::vector<int>{5, 2, 1, 4, 3}));
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 5}, {0, 4}, {0, 3}, {0, 2}}))
+        << "upper bounds exclusive, one draw fewer than entries";
+
+    asked.clear();
     std::vector<int> empty, one{5};
     ListExtenstion::Shuffle(empty, random);
     ListExtenstion::Shuffle(one, random);
-    EXPECT_EQ(draws, 0);
+    EXPECT_TRUE(asked.empty()) << "tiny lists draw nothing";
     EXPECT_EQ(one, std::vector<int>{5});
-
-    auto list = Ids(1, 50);
-    ListExtenstion::Shuffle(list, random);
-    EXPECT_EQ(draws, 49);
-    EXPECT_NE(list, Ids(1, 50));
-    std::sort(list.begin(), list.end());
-    EXPECT_EQ(list, Ids(1, 50));
 }
 
 TEST(Catalogue, AuthoringBuildsBandsAndGroupListsArePermutations) {

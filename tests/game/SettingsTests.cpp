@@ -1,30 +1,30 @@
-// Leaving the level for the settings and coming back.
+// Leaving the level for the settings and coming back, through the HUD's buttons.
 #include "PlayHarness.h"
 
 #include "shell/Confetti.h"
-#include "shell/GameUIMgr.h"
 #include "shell/MainUI.h"
 
 using namespace playtest;
-using Vorlicket::GameCtr::GameUIManager::GameUIMgr;
 
 TEST(Settings, OpeningStopsTheTimerClearsTheStrokeAndTheCelebration) {
     PlayHarness h;
+    h.Press({-2.5f, -4});  // a tap off the picture leaves its stroke
+    h.Release({-2.5f, -4});
     h.Frames(30);
-    auto s = TopSide();
-    h.Press(s.front());
-    h.Move(s[5]);
-    EXPECT_TRUE(h.drawer().currentLine);
-    GameUIMgr::Ins->_OnclickSetting();
-    h.Release(s[5]);  // the finger comes up on the panel
+    ASSERT_TRUE(h.drawer().currentLine);
+    ASSERT_GT(h.mgr().timeCheckLog, 0);
+    ASSERT_TRUE(h.Click("BtnSetting"));
+    EXPECT_TRUE(h.engine().Find("Setting")) << "the panel is shown";
     EXPECT_FALSE(h.mgr().istime);
     EXPECT_EQ(h.mgr().timeCheckLog, 0);
     EXPECT_FALSE(h.drawer().currentLine) << "the stroke is cleared";
     EXPECT_FALSE(Vorlicket::MainUI::Ins->object().activeSelf()) << "the HUD is hidden";
     EXPECT_FALSE(h.drawer().object().activeSelf()) << "no drawing behind the settings";
 
-    GameUIMgr::Ins->backSetting();
-    Vorlicket::MainUI::Ins->Show(true);
+    ASSERT_TRUE(h.Click("BtnBack"));
+    EXPECT_FALSE(h.engine().Find("Setting"));
+    EXPECT_TRUE(Vorlicket::MainUI::Ins->object().activeSelf());
+    EXPECT_TRUE(h.drawer().object().activeSelf());
     h.Frames(60);
     EXPECT_EQ(h.mgr().timeCheckLog, 0) << "returning does not restart the timer";
     h.Stroke(TopSide());
@@ -32,7 +32,7 @@ TEST(Settings, OpeningStopsTheTimerClearsTheStrokeAndTheCelebration) {
     EXPECT_EQ(h.checker().timeLogLine, 0) << "the solve logs 0 seconds";
 
     ASSERT_NE(h.engine().FindObjectOfType<Vorlicket::Confetti>(), nullptr);
-    GameUIMgr::Ins->_OnclickSetting();
+    ASSERT_TRUE(h.Click("BtnSetting"));
     EXPECT_EQ(h.engine().FindObjectOfType<Vorlicket::Confetti>(), nullptr)
         << "the celebration goes at once";
 }

@@ -1,166 +1,163 @@
-// The sound, music and vibration switches and the components that obey them.
-#include <gtest/gtest.h>
+// The sound, music and vibration switches, pressed on the play scene's settings panel, and what
+// the play scene then sounds. The fixture's sounds are short tones: one-second tracks, a 0.1 s
+// click, and win and clap sounds of 3 s that outlast the next-level button's delay.
+#include "PlayHarness.h"
 
-#include "engine/app/Game.h"
+#include <map>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/FakeDevice.h"
 #include "engine/log/Log.h"
-#include "engine/store/Store.h"
+#include "shell/Confetti.h"
 #include "shell/SoundMng.h"
 
+using namespace playtest;
 using namespace Vorlicket::GameCtr::SoundManager;
 
 namespace {
 
-// The sound object of the play scene with silent one-second tracks (0.1 s click, win, claps).
-class SoundScene {
-public:
-    explicit SoundScene(const std::function<void(engine::Store&)>& prepare = {}) {
-        auto platform = engine::Platform::CreateForTests();
-        if (prepare) prepare(*platform->store);
-        game = std::make_unique<engine::Game>(
-            std::move(platform), std::vector<engine::SceneBuilder>{[](engine::Engine& e) {
-                engine::Object* sound = e.CreateObject("Sound");
-                auto source = [&](const char* name) {
-                    return e.CreateObject(name, sound)->AddComponent<engine::AudioSource>();
-                };
-                auto clip = [](const std::string& name, double s) {
-                    return std::make_shared<engine::AudioClip>(name, s);
-                };
-                sound->AddComponent<SoundMng>();
-                auto* music = sound->AddComponent<Bg_Sound>();
-                for (size_t k = 0; k < 5; ++k) {
-                    music->_audio[k] = source("Music");
-                    music->clip[k] = clip("music" + std::to_string(k + 1), 1.0);
-                }
-                auto* click = sound->AddComponent<Button_Sound>();
-                click->_audio = source("Click");
-                click->_clipWin = clip("click", 0.1);
-                auto* win = sound->AddComponent<Sound_Win>();
-                win->_audio = source("Win");
-                win->_clipWin = clip("win", 0.1);
-                win->_audioClap = source("Clap");
-                win->_clipClap1 = clip("clap1", 0.1);
-                win->_clipClap2 = clip("clap2", 0.1);
-                win->_clipClap3 = clip("clap3", 0.1);
-                sound->AddComponent<vibration>();
-            }});
-        game->Boot(0);
-        Frames(1);
+PlayHarness WithStored(const char* key, int value) {
+    return PlayHarness(
+        [=](engine::Store& s, Vorlicket::PlaySceneContent&) { s.SetInt(key, value); });
+}
+Bg_Sound& Music() {
+    return *Bg_Sound::BG_sound.Get();
+}
+// The music slot playing now, or -1.
+int Playing() {
+    for (int k = 0; k < 5; ++k)
+        if (Music()._audio[size_t(k)]->isPlaying()) return k;
+    return -1;
+}
+// Frames until the playing slot changes (at most a few seconds).
+int NextSlot(PlayHarness& h) {
+    int now = Playing();
+    for (int i = 0; i < 400 && Playing() == now; ++i) h.Frames(1);
+    return Playing();
+}
+// Opens the settings panel and presses the music switch on it.
+void PressMusic(PlayHarness& h) {
+    if (!h.engine().Find("Setting")) {
+        ASSERT_TRUE(h.Click("BtnSetting"));
     }
-    std::unique_ptr<engine::Game> game;
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            game->input().BeginFrame();
-            game->Frame(engine::Game::kHeadlessFrame);
-        }
-    }
-    SoundMng& switches() { return *SoundMng::Soundmng.Get(); }
-    Bg_Sound& music() { return *Bg_Sound::BG_sound.Get(); }
-    engine::Store& store() { return *game->platform().store; }
-    // The music slot playing now, or -1.
-    int Playing() {
-        for (int k = 0; k < 5; ++k)
-            if (music()._audio[size_t(k)]->isPlaying()) return k;
-        return -1;
-    }
-    // Frames until the playing slot changes (at most a few seconds).
-    int NextSlot() {
-        int now = Playing();
-        for (int i = 0; i < 400 && Playing() == now; ++i) Frames(1);
-        return Playing();
-    }
-};
+    ASSERT_TRUE(h.Click("BtnMusic"));
+}
 
 }  // namespace
 
 TEST(Sound, FirstRunStoresTheSwitchesOnAndMusicCycles) {
-    SoundScene s;
+    PlayHarness h;
     for (const char* key : {"isturnOff", "muted", "isVibrateOff"}) {
-        EXPECT_TRUE(s.store().HasKey(key)) << key;
-        EXPECT_EQ(s.store().GetInt(key, -1), 0) << key;
+        EXPECT_TRUE(h.store().HasKey(key)) << key;
+        EXPECT_EQ(h.store().GetInt(key, -1), 0) << key;
     }
-    EXPECT_EQ(s.Playing(), 0) << "track 1 starts";
-    for (int expected : {1, 2, 3, 4}) EXPECT_EQ(s.NextSlot(), expected);
-    EXPECT_EQ(s.music().indexClip, 0) << "while track 5 plays";
-    EXPECT_EQ(s.NextSlot(), 0) << "track 1 follows track 5";
+    EXPECT_EQ(Playing(), 0) << "track 1 starts";
+    for (int expected : {1, 2, 3, 4}) EXPECT_EQ(NextSlot(h), expected);
+    EXPECT_EQ(Music().indexClip, 0) << "while track 5 plays";
+    EXPECT_EQ(NextSlot(h), 0) << "track 1 follows track 5";
 }
 
 TEST(Sound, SwitchingMusicOffDuringATrackReplaysItThenGoesOn) {
-    SoundScene s;
-    EXPECT_EQ(s.NextSlot(), 1);
-    EXPECT_EQ(s.NextSlot(), 2);  // track 3
-    s.Frames(20);
-    s.switches().OnButtonPressMusic();
-    EXPECT_EQ(s.Playing(), -1);
-    EXPECT_EQ(s.store().GetInt("muted"), 1);
-    s.Frames(200);
-    EXPECT_EQ(s.Playing(), -1) << "nothing plays while the music is off";
-    s.switches().OnButtonPressMusic();
-    EXPECT_EQ(s.Playing(), 2) << "track 3 again";
-    EXPECT_NEAR(s.music()._audio[2]->time(), 0, 0.02) << "from its start";
-    EXPECT_EQ(s.NextSlot(), 3) << "then track 4";
+    PlayHarness h;
+    EXPECT_EQ(NextSlot(h), 1);
+    EXPECT_EQ(NextSlot(h), 2);  // track 3
+    h.Frames(20);
+    PressMusic(h);
+    EXPECT_EQ(Playing(), -1);
+    EXPECT_EQ(h.store().GetInt("muted"), 1);
+    h.Frames(200);
+    EXPECT_EQ(Playing(), -1) << "nothing plays while the music is off";
+    PressMusic(h);
+    EXPECT_EQ(Playing(), 2) << "track 3 again";
+    EXPECT_NEAR(Music()._audio[2]->time(), 0, 0.02) << "from its start";
+    EXPECT_EQ(NextSlot(h), 3) << "then track 4";
 }
 
 TEST(Sound, MusicOffAtStartWaitsForTheSwitch) {
     {
-        SoundScene s([](engine::Store& st) { st.SetInt("muted", 1); });
-        s.Frames(120);
-        EXPECT_EQ(s.Playing(), -1);
-        s.switches().OnButtonPressMusic();
-        EXPECT_EQ(s.Playing(), 0);
+        PlayHarness h = WithStored("muted", 1);
+        h.Frames(120);
+        EXPECT_EQ(Playing(), -1);
+        PressMusic(h);
+        EXPECT_EQ(Playing(), 0);
     }
     // One game at a time: its sound components are single instances.
-    SoundScene odd([](engine::Store& st) { st.SetInt("muted", 2); });
-    EXPECT_FALSE(odd.switches().muted) << "only 1 means off";
-    EXPECT_EQ(odd.Playing(), 0);
+    PlayHarness odd = WithStored("muted", 2);
+    EXPECT_FALSE(SoundMng::Soundmng->muted) << "only 1 means off";
+    EXPECT_EQ(Playing(), 0);
 }
 
-TEST(Sound, SoundEffectsOffSilenceClickWinAndClap) {
-    SoundScene s([](engine::Store& st) { st.SetInt("isturnOff", 1); });
-    auto* click = Button_Sound::btn_sound.Get();
-    auto* win = Sound_Win::SoundWin.Get();
-    click->PlaySoundbtn(s.switches().isturnOff);
-    win->PlaySoundWin(s.switches().isturnOff);
-    EXPECT_FALSE(click->_audio->isPlaying());
-    EXPECT_FALSE(win->_audio->isPlaying());
-    EXPECT_FALSE(win->_audioClap->isPlaying());
-    EXPECT_EQ(click->_audio->clip, nullptr);
+TEST(Sound, ASolveSoundsAndVibratesAsTheSwitchesSay) {
+    struct Case {
+        const char* what;
+        const char* button;  // the switch: its button on the settings panel, or nullptr
+        bool storedOff;      // stored off before the scene starts
+        bool pressed;        // then pressed once
+        bool effects, vibrates, music;
+    } cases[] = {
+        {"all on", nullptr, false, false, true, true, true},
+        {"sound effects switched off", "BtnSound", false, true, false, true, true},
+        {"sound effects stored off", "BtnSound", true, false, false, true, true},
+        {"sound effects stored off and switched on", "BtnSound", true, true, true, true, true},
+        {"vibration switched off", "BtnVibrate", false, true, true, false, true},
+        {"music switched off", "BtnMusic", false, true, true, true, false},
+    };
+    const std::map<std::string, const char*> keyOf{
+        {"BtnSound", "isturnOff"}, {"BtnVibrate", "isVibrateOff"}, {"BtnMusic", "muted"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::log::LogCapture log;
+        PlayHarness h = c.storedOff ? WithStored(keyOf.at(c.button), 1) : PlayHarness();
+        auto& device = dynamic_cast<engine::FakeDevice&>(*h.game->platform().device);
+        engine::AudioSource& click = *Button_Sound::btn_sound->_audio;
+        Sound_Win& win = *Sound_Win::SoundWin;
+        vibration& vib = *vibration::INSvibration;
 
-    s.switches().OnButtonPressSound();  // on again: one click
-    EXPECT_TRUE(click->_audio->isPlaying());
-    EXPECT_EQ(s.store().GetInt("isturnOff"), 0);
-    win->PlaySoundWin(s.switches().isturnOff);
-    EXPECT_TRUE(win->_audio->isPlaying());
-    EXPECT_TRUE(win->_audioClap->isPlaying());
-    EXPECT_GE(win->indexclipClap, 1);
-    EXPECT_LE(win->indexclipClap, 3);
+        ASSERT_TRUE(h.Click("BtnSetting"));
+        if (c.pressed) {
+            h.Frames(30);  // the settings button's click has ended
+            ASSERT_TRUE(h.Click(c.button));
+            EXPECT_EQ(h.store().GetInt(keyOf.at(c.button)), c.storedOff ? 0 : 1) << "stored";
+            EXPECT_EQ(click.isPlaying(), c.effects) << "the switch's own click";
+        }
+        ASSERT_TRUE(h.Click("BtnBack"));
+        h.Frames(30);
+        h.Stroke(TopSide());
+        ASSERT_EQ(h.mgr()._level, 2);
+        EXPECT_EQ(win._audio->isPlaying(), c.effects) << "win";
+        EXPECT_EQ(win._audioClap->isPlaying(), c.effects) << "clap";
+        if (c.effects) {
+            EXPECT_EQ(win._audioClap->clip->name(), "clap" + std::to_string(win.indexclipClap));
+        }
+        EXPECT_EQ(device.vibrations, c.vibrates ? 1 : 0);
+        EXPECT_EQ(vib.istrue, !c.vibrates);
+        h.Frames(13);
+        EXPECT_TRUE(vib.istrue) << "0.2 s after a vibration";
+        EXPECT_EQ(log.Contains("Istrue"), c.vibrates);
+        EXPECT_EQ(Playing() >= 0, c.music) << "music";
 
-    s.Frames(20);
-    s.switches().OnButtonPressSound();  // off: silent, and the win sounds stop
-    EXPECT_FALSE(click->_audio->isPlaying());
-    EXPECT_FALSE(win->_audio->isPlaying());
+        h.Frames(82);
+        ASSERT_TRUE(h.Click("NextLv"));
+        EXPECT_EQ(h.data().LevelLoad, 2) << "the next level is loaded";
+        EXPECT_EQ(click.isPlaying(), c.effects) << "the next-level button's click";
+    }
 }
 
-TEST(Sound, VibrationFollowsItsSwitch) {
-    engine::log::LogCapture log;
-    SoundScene s;
-    auto& device = dynamic_cast<engine::FakeDevice&>(*s.game->platform().device);
-    auto* vib = vibration::INSvibration.Get();
-    vib->vibra(true);
-    s.Frames(20);
-    EXPECT_EQ(device.vibrations, 0);
-    EXPECT_FALSE(log.Contains("Istrue"));
-    vib->vibra(false);
-    EXPECT_EQ(device.vibrations, 1);
-    EXPECT_FALSE(vib->istrue);
-    s.Frames(13);
-    EXPECT_TRUE(vib->istrue) << "0.2 s later";
-    EXPECT_TRUE(log.Contains("Istrue"));
-    s.switches().OnButtonPressVibrate();
-    EXPECT_EQ(s.store().GetInt("isVibrateOff"), 1);
+TEST(Sound, LeavingASolvedLevelStopsTheWinSoundsAndTheCelebration) {
+    for (const char* button : {"BtnSetting", "BtnLevelSelection", "NextLv"}) {
+        SCOPED_TRACE(button);
+        PlayHarness h;
+        h.Stroke(TopSide());
+        h.Frames(95);  // the next-level button is up and the win sounds still play
+        Sound_Win& win = *Sound_Win::SoundWin;
+        ASSERT_TRUE(win._audio->isPlaying());
+        ASSERT_TRUE(win._audioClap->isPlaying());
+        ASSERT_TRUE(h.Click(button));
+        EXPECT_FALSE(win._audio->isPlaying());
+        EXPECT_FALSE(win._audioClap->isPlaying());
+        EXPECT_EQ(h.engine().FindObjectOfType<Vorlicket::Confetti>(), nullptr);
+    }
 }
 
 TEST(Sound, ShippedClipsLoadWithTheirLengths) {

@@ -38,6 +38,9 @@ TEST(StrokeCapture, ReleaseDecisionTable) {
     };
     for (const auto& c : cases) {
         PlayHarness h;
+        // Nothing required: any stroke that is judged solves, so a row that does not solve was
+        // thrown away, never judged and failed.
+        h.checker()._Curtotal = 0;
         h.checker().curEdgCount = 100;
         h.Stroke(c.stroke);
         EXPECT_EQ(Solved(h), c.solves) << c.what;
@@ -61,34 +64,32 @@ TEST(StrokeCapture, APressOffThePictureThatDoesNotMoveLeavesItsStroke) {
 }
 
 TEST(StrokeCapture, CrossingsEqualToTheAllowanceAreJudgedOneMoreIsRejected) {
-    // Along the top, back over it and forward again: the way back and the way forward each
-    // overlap earlier segments' boxes.
-    auto zigzag = [](int backSteps) {
+    // The top side, then up above it and `n` times straight across it. Each crossing segment
+    // overlaps the box of a top-side segment it shares no end with; the joins between them, at
+    // y 1.5 and 0.6, overlap nothing. So the stroke makes exactly `n` crossing events.
+    auto crossedBy = [](int n) {
         auto s = TopSide();
-        for (int i = 1; i <= backSteps; ++i) s.push_back({1 - 0.1f * float(i), 1.02f});
+        float y = 1.5f;
+        s.push_back({1, y});
+        for (int k = 0; k < n; ++k) {
+            float x = 0.65f - 0.4f * float(k);
+            s.push_back({x, y});
+            y = y > 1 ? 0.6f : 1.5f;
+            s.push_back({x, y});
+        }
         return s;
     };
-    for (int backSteps : {1, 2, 3}) {
-        auto s = zigzag(backSteps);
-        float crossings = 0;
-        {
-            // Count the crossing events this stroke makes without releasing it. (One game at a
-            // time: its components are single instances.)
-            PlayHarness probe;
-            probe.Press(s.front());
-            for (size_t i = 1; i < s.size(); ++i) probe.Move(s[i]);
-            crossings = probe.drawer().EdgCount;
-        }
-        ASSERT_GT(crossings, 0);
-
-        for (float allowance : {crossings, crossings - 1}) {
+    for (int crossings : {1, 3}) {
+        for (int allowance : {crossings, crossings - 1}) {
             PlayHarness h;
-            h.checker().curEdgCount = allowance;
-            h.checker()._linecount = 1000;
-            h.Stroke(s);
+            h.checker().curEdgCount = float(allowance);
+            auto s = crossedBy(crossings);
+            h.Press(s.front());
+            for (size_t i = 1; i < s.size(); ++i) h.Move(s[i]);
+            EXPECT_EQ(h.drawer().EdgCount, float(crossings)) << "counted while drawing";
+            h.Release(s.back());
             EXPECT_EQ(Solved(h), allowance >= crossings)
-                << backSteps << " steps back, " << crossings << " crossings, allowance "
-                << allowance;
+                << crossings << " crossings, allowance " << allowance;
             EXPECT_EQ(h.drawer().EdgCount, 0);
         }
     }
