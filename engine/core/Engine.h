@@ -2,6 +2,9 @@
 // Engine: the world of objects, the frame step, the scene list and the platform services.
 // One Engine per running game (tests make as many as they like). Headless or windowed is only
 // a matter of which services the caller plugs in.
+//
+// Every callback the engine runs (component steps, routines, delayed calls, systems' frame hooks,
+// scene builders) is guarded: whatever it throws is logged as an error and the frame goes on.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -157,18 +160,18 @@ private:
     void Refresh(Component& c);
     void EndBatch();
     void DestroyNow(Object& o);
+    void Retire(Component& c);
     void TearDown(Object& o);
     void Detach(Object& o);
     void RunSteps();
     void RunRoutines();
+    void ResumeRoutine(RoutineEntry& r, Component& owner);
     void RunInvokes();
     void ApplyDestroys();
     void AfterFrame();
     void SwitchScene(int index);
     void StopRoutinesOf(const Component* c);
     void CancelInvokesOf(const Component* c, const std::string* name);
-    template <class F>
-    void Guarded(Component& c, const char* step, F&& f);
 
     std::vector<std::shared_ptr<Object>> roots_;
     std::vector<std::shared_ptr<Object>> sceneTemplates_;
