@@ -29,6 +29,8 @@ public:
     virtual std::shared_ptr<Component> CloneComponent() const = 0;
 
     Object& object() const { return *object_; }
+    // The engine of its object's world: for use while it is in one (inside the steps the engine
+    // runs). The public calls below log and do nothing on a component in no world.
     Engine& engine() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

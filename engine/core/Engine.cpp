@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <typeinfo>
 
+#include "engine/core/Guard.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -33,25 +35,39 @@ struct Engine::DelayedDestroy {
 };
 
 namespace {
-std::string TypeName(const Component& c) {
-    const char* mangled = typeid(c).name();
+template <class T>
+std::string TypeName(const T& polymorphic) {
+    const char* mangled = typeid(polymorphic).name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string out = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
     return out;
 }
-}  // namespace
 
-void Routine::promise_type::unhandled_exception() noexcept {
+// Runs one callback of the engine's (a component's step, a routine, a delayed call, a system's
+// frame hook, a scene builder). Whatever it throws, an exception or any other value, ends that
+// callback only: it is logged as "<what> failed" and the frame goes on. `what` names the callback
+// and is only built when something was thrown.
+template <class F, class What>
+void RunGuarded(F&& callback, What&& what) {
     try {
-        throw;
-    } catch (const std::exception& e) {
-        log::Error("A timed routine ended with an error: {}", e.what());
+        callback();
+    } catch (const std::exception& ex) {
+        log::Error("{} failed: {}", what(), ex.what());
     } catch (...) {
-        log::Error("A timed routine ended with an unknown error");
+        log::Error("{} failed: it threw something that is not an exception", what());
     }
 }
+
+// A component's callback, logged as "<step> of <type> on '<object>' failed".
+template <class F>
+void Guarded(Component& c, std::string_view step, F&& callback) {
+    RunGuarded(std::forward<F>(callback), [&] {
+        return std::string(step) + " of " + TypeName(c) + " on '" + c.object().name + "'";
+    });
+}
+}  // namespace
 
 Engine::Engine() = default;
 
@@ -78,55 +94,40 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::StartRoutine(Routine routine) {
     if (routine.Done()) return;
-    if (!live_ || !object_ || !object_->engine_) {
-        log::Warning("A routine of '{}' was not started: its object is inactive",
-                     object_ ? object_->name : std::string("?"));
+    Engine* e = detail::WorldOf(object_, "StartRoutine");
+    if (!e) return;
+    if (!live_) {
+        log::Warning("A routine of '{}' was not started: its object is inactive", object_->name);
         return;
     }
-    Engine& e = *object_->engine_;
-    routine.Bind(&e.time.time, &e.time.frameCount);
+    routine.Bind(&e->time.time, &e->time.frameCount);
     auto entry = std::make_unique<Engine::RoutineEntry>(
         Engine::RoutineEntry{this, weak_from_this(), std::move(routine)});
-    auto* raw = entry.get();
-    e.routines_.push_back(std::move(entry));
-    raw->running = true;
-    raw->routine.Resume();
-    raw->running = false;
-    if (raw->routine.Done()) raw->cancelled = true;
-    if (raw->cancelled) raw->routine = Routine{};
+    e->routines_.push_back(std::move(entry));
+    e->ResumeRoutine(*e->routines_.back(), *this);
 }
 
 void Component::StopAllRoutines() {
-    if (object_ && object_->engine_) object_->engine_->StopRoutinesOf(this);
+    if (Engine* e = detail::WorldOf(object_, "StopAllRoutines")) e->StopRoutinesOf(this);
 }
 
 void Component::Invoke(std::string name, double seconds, std::function<void()> fn) {
-    if (!object_ || !object_->engine_ || destroyed_) return;
-    Engine& e = *object_->engine_;
-    e.invokes_.push_back(std::make_unique<Engine::InvokeEntry>(Engine::InvokeEntry{
-        this, weak_from_this(), std::move(name), e.time.time + seconds - 1e-9, std::move(fn)}));
+    Engine* e = detail::WorldOf(object_, "Invoke");
+    if (!e || destroyed_) return;
+    e->invokes_.push_back(std::make_unique<Engine::InvokeEntry>(Engine::InvokeEntry{
+        this, weak_from_this(), std::move(name), DueTime(e->time.time, seconds), std::move(fn)}));
 }
 
 void Component::CancelInvoke(const std::string& name) {
-    if (object_ && object_->engine_) object_->engine_->CancelInvokesOf(this, &name);
+    if (Engine* e = detail::WorldOf(object_, "CancelInvoke")) e->CancelInvokesOf(this, &name);
 }
 
 bool Component::IsInvoking(const std::string& name) const {
-    if (!object_ || !object_->engine_) return false;
-    for (auto& i : object_->engine_->invokes_)
+    Engine* e = detail::WorldOf(object_, "IsInvoking");
+    if (!e) return false;
+    for (auto& i : e->invokes_)
         if (i->owner == this && !i->cancelled && (name.empty() || i->name == name)) return true;
     return false;
-}
-
-template <class F>
-void Engine::Guarded(Component& c, const char* step, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& ex) {
-        log::Error("{} of {} on '{}' failed: {}", step, TypeName(c), c.object_->name, ex.what());
-    } catch (...) {
-        log::Error("{} of {} on '{}' failed", step, TypeName(c), c.object_->name);
-    }
 }
 
 void Engine::OnComponentAdded(Component& c) {
@@ -257,7 +258,7 @@ void Engine::Destroy(Object* object, double delaySeconds) {
         return;
     }
     if (delaySeconds > 0) {
-        delayedDestroys_.push_back({Ref<Object>(object), time.time + delaySeconds - 1e-9});
+        delayedDestroys_.push_back({Ref<Object>(object), DueTime(time.time, delaySeconds)});
         return;
     }
     std::vector<Object*> stack{object};
@@ -291,20 +292,24 @@ void Engine::DontDestroyOnLoad(Object* object) {
     root->keepAcrossScenes_ = true;
 }
 
+// The one way a component ends: its routines stop, OnDisable if it was live, its delayed calls are
+// cancelled, OnDestroy if it was ever woken, and then it is destroyed (Refs read absent, no step
+// reaches it again).
+void Engine::Retire(Component& c) {
+    if (c.destroyed_) return;
+    StopRoutinesOf(&c);
+    if (c.live_) {
+        c.live_ = false;  // from here on no routine can start
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    CancelInvokesOf(&c, nullptr);
+    if (c.awake_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    c.destroyed_ = true;
+}
+
 void Engine::TearDown(Object& o) {
     auto components = o.components_;
-    for (auto& c : components) {
-        if (c->destroyed_) continue;
-        if (c->live_) {
-            c->live_ = false;
-            StopRoutinesOf(c.get());
-            Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
-        }
-        StopRoutinesOf(c.get());
-        CancelInvokesOf(c.get(), nullptr);
-        if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-        c->destroyed_ = true;
-    }
+    for (auto& c : components) Retire(*c);
     o.destroyed_ = true;
     auto children = o.children_;
     for (auto& ch : children) TearDown(*ch);
@@ -341,17 +346,8 @@ void Engine::ApplyDestroys() {
         for (auto& ref : components) {
             Component* c = ref.Get();
             if (!c) continue;
-            if (c->live_) {
-                c->live_ = false;
-                StopRoutinesOf(c);
-                Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
-            }
-            StopRoutinesOf(c);
-            CancelInvokesOf(c, nullptr);
-            if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-            c->destroyed_ = true;
-            auto& list = c->object_->components_;
-            std::erase_if(list, [&](auto& p) { return p.get() == c; });
+            Retire(*c);
+            std::erase_if(c->object_->components_, [&](auto& p) { return p.get() == c; });
         }
     }
 }
@@ -427,7 +423,9 @@ void Engine::SwitchScene(int index) {
     activeScene_ = index;
     time.timeSinceLevelLoad = 0;
     WakeBatch batch(*this);
-    scenes_[size_t(index)](*this);
+    // A builder that throws leaves its scene with what it built so far, which then wakes.
+    RunGuarded([&] { scenes_[size_t(index)](*this); },
+               [&] { return "Building scene " + std::to_string(index); });
 }
 
 void Engine::AfterFrame() {
@@ -486,13 +484,17 @@ void Engine::RunRoutines() {
             continue;
         }
         if (!r->routine.Ready(time.time, time.frameCount)) continue;
-        r->running = true;
-        r->routine.Resume();
-        r->running = false;
-        if (r->routine.Done()) r->cancelled = true;
-        if (r->cancelled) r->routine = Routine{};
+        ResumeRoutine(*r, *owner);
     }
     std::erase_if(routines_, [](auto& r) { return r->cancelled; });
+}
+
+void Engine::ResumeRoutine(RoutineEntry& r, Component& owner) {
+    r.running = true;
+    Guarded(owner, "A timed routine", [&] { r.routine.Resume(); });
+    r.running = false;
+    if (r.routine.Done()) r.cancelled = true;
+    if (r.cancelled) r.routine = Routine{};
 }
 
 void Engine::RunInvokes() {
@@ -504,12 +506,7 @@ void Engine::RunInvokes() {
         inv->cancelled = true;
         if (!owner || owner->destroyed_) continue;
         auto fn = std::move(inv->fn);
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            log::Error("Delayed call '{}' on '{}' failed: {}", inv->name, owner->object_->name,
-                       e.what());
-        }
+        Guarded(*owner, "Delayed call '" + inv->name + "'", fn);
     }
     std::erase_if(invokes_, [](auto& inv) { return inv->cancelled; });
 }
@@ -522,11 +519,13 @@ void Engine::Step(float seconds) {
     time.timeSinceLevelLoad += double(time.deltaTime);
     ++time.frameCount;
 
-    for (auto* s : systems_) s->BeginFrame(*this);
+    for (auto* s : systems_)
+        RunGuarded([&] { s->BeginFrame(*this); }, [&] { return "BeginFrame of " + TypeName(*s); });
     RunSteps();
     RunRoutines();
     RunInvokes();
-    for (auto* s : systems_) s->EndFrame(*this);
+    for (auto* s : systems_)
+        RunGuarded([&] { s->EndFrame(*this); }, [&] { return "EndFrame of " + TypeName(*s); });
     ApplyDestroys();
     AfterFrame();
 }

@@ -1,7 +1,20 @@
 #pragma once
 // Engine: the world of objects, the frame step, the scene list and the platform services.
-// One Engine per running game (tests make as many as they like). Headless or windowed is only
-// a matter of which services the caller plugs in.
+// Headless or windowed is only a matter of which services the caller plugs in.
+//
+// Engines and the process. Everything that changes as a game runs is the engine's own (objects,
+// scenes, the clock, routines, delayed calls, the live cameras): engines never see each other, and
+// engines made one after another start clean, as tests make them. The process keeps beside them:
+//   - caches of read-only data shared by every engine: pictures by path (ImageCache::Shared, which
+//     a test fixture that reads pictures clears) and the two font faces (Font::Get, look-ups of
+//     the installed font with nothing to reset);
+//   - the game's single-instance references (static Ref members), so one game runs at a time: a
+//     second game alive at once would see the first one's instances. A Ref reads absent once its
+//     target is destroyed and an engine destroys its whole world when it goes, so games made one
+//     after another need no reset.
+//
+// Every callback the engine runs (component steps, routines, delayed calls, systems' frame hooks,
+// scene builders) is guarded: whatever it throws is logged as an error and the frame goes on.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,6 +86,10 @@ public:
     HttpClient& http() const { return *services.http; }
     Device& device() const { return *services.device; }
     void AddSystem(System* system) { systems_.push_back(system); }
+
+    // Cameras live in this world, in the order they became live (each camera keeps itself listed
+    // from its OnEnable to its OnDisable).
+    std::vector<Camera*> liveCameras;
 
     // ---- objects ----
     // A new active object in the world, at the root or under `parent`.
@@ -157,18 +174,18 @@ private:
     void Refresh(Component& c);
     void EndBatch();
     void DestroyNow(Object& o);
+    void Retire(Component& c);
     void TearDown(Object& o);
     void Detach(Object& o);
     void RunSteps();
     void RunRoutines();
+    void ResumeRoutine(RoutineEntry& r, Component& owner);
     void RunInvokes();
     void ApplyDestroys();
     void AfterFrame();
     void SwitchScene(int index);
     void StopRoutinesOf(const Component* c);
     void CancelInvokesOf(const Component* c, const std::string* name);
-    template <class F>
-    void Guarded(Component& c, const char* step, F&& f);
 
     std::vector<std::shared_ptr<Object>> roots_;
     std::vector<std::shared_ptr<Object>> sceneTemplates_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -12,6 +13,16 @@ namespace detail {
 CloneContext*& CloneContext::Current() {
     thread_local CloneContext* current = nullptr;
     return current;
+}
+
+Engine* WorldOf(const Object* object, std::string_view call) {
+    if (object && object->engine()) return object->engine();
+    if (object)
+        log::Error("{} on '{}' was ignored: the object is in no engine's world", call,
+                   object->name);
+    else
+        log::Error("{} was ignored: the component is on no object", call);
+    return nullptr;
 }
 }  // namespace detail
 
@@ -56,14 +67,17 @@ Object* Object::Find(std::string_view path) const {
 }
 
 int Object::SiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : (engine_ ? engine_->roots_ : children_);
+    if (!parent_ && !engine_) return 0;  // a detached root stands alone
+    const auto& list = parent_ ? parent_->children_ : engine_->roots_;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return int(i);
     return 0;
 }
 
 void Object::SetAsLastSibling() {
-    auto& list = parent_ ? parent_->children_ : engine_->roots_;
+    Engine* world = parent_ ? nullptr : detail::WorldOf(this, "SetAsLastSibling");
+    if (!parent_ && !world) return;
+    auto& list = parent_ ? parent_->children_ : world->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
     if (it == list.end()) return;
     auto self = *it;
@@ -108,6 +122,13 @@ void Object::SetParent(Object* newParent, bool keepWorldPlacement) {
             log::Error("Cannot parent '{}' under its own descendant '{}'", name, newParent->name);
             return;
         }
+    // Its components, routines and delayed calls are the engine's to run; they cannot follow it
+    // out of the world or into another one.
+    if (engine_ && newParent && newParent->engine_ != engine_) {
+        log::Error("Cannot parent '{}' under '{}': it would leave its engine's world", name,
+                   newParent->name);
+        return;
+    }
     Affine world = WorldMatrix();
     auto self = shared_from_this();
     auto& oldList = parent_ ? parent_->children_ : (engine_ ? engine_->roots_ : children_);

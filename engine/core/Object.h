@@ -46,6 +46,8 @@ public:
     void SetActive(bool active);
 
     Object* parent() const { return parent_; }
+    // Moves it under newParent (nullptr: a root of its world). An object in a world stays in that
+    // world: moving it under a detached object or into another engine is logged and refused.
     void SetParent(Object* newParent, bool keepWorldPlacement = true);
     const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
     int childCount() const { return int(children_.size()); }
@@ -53,7 +55,7 @@ public:
     // Finds a descendant by a '/'-separated path of names ("Panel/Button").
     Object* Find(std::string_view path) const;
     int SiblingIndex() const;
-    void SetAsLastSibling();
+    void SetAsLastSibling();  // a detached root has no siblings: logged and ignored
 
     Affine LocalMatrix() const;
     Affine WorldMatrix() const;

@@ -6,11 +6,14 @@
 //
 // A routine runs at once up to its first wait, then resumes on the main thread after the
 // per-frame steps of the frame in which its wait is over. It belongs to the component that
-// started it and ends when that component is destroyed or its object is deactivated.
+// started it and ends when that component is destroyed or its object is deactivated. A routine
+// that throws ends there; the engine logs the error like any other step's and the frame goes on.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -21,6 +24,7 @@ public:
         std::int64_t wakeFrame = 0;  // ... and the frame counter reaches this
         double* clock = nullptr;     // the engine's scaled clock, set when started
         const std::int64_t* frame = nullptr;
+        std::exception_ptr error;  // what the body threw, until Resume hands it on
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -28,7 +32,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
-        void unhandled_exception() noexcept;
+        void unhandled_exception() noexcept { error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -56,7 +60,12 @@ public:
         handle_.promise().clock = clock;
         handle_.promise().frame = frame;
     }
-    void Resume() { handle_.resume(); }
+    // Runs up to the next wait or the end; rethrows what the body threw (the routine is then done).
+    void Resume() {
+        handle_.resume();
+        if (auto error = std::exchange(handle_.promise().error, nullptr))
+            std::rethrow_exception(error);
+    }
 
 private:
     void Release() {
@@ -74,8 +83,7 @@ struct Wait {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         auto& p = h.promise();
-        // A tiny tolerance keeps 1.5 s of 1/60 s frames from needing a 91st frame.
-        p.wakeTime = *p.clock + seconds - 1e-9;
+        p.wakeTime = DueTime(*p.clock, seconds);
         p.wakeFrame = *p.frame + 1;
     }
     void await_resume() const noexcept {}

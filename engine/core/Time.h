@@ -14,4 +14,14 @@ struct Time {
     std::int64_t frameCount = 0;    // frames stepped so far, this one included
 };
 
+// Seconds of scaled time by which the clock may fall short of a due time and still count as
+// having reached it: frame lengths are floats, so a wait that ends exactly on a frame boundary
+// can miss it by a rounding error and would otherwise take one frame more.
+inline constexpr double kTimeTolerance = 1e-9;
+
+// The clock reading (scaled seconds) at which something due `seconds` after `now` is due.
+constexpr double DueTime(double now, double seconds) {
+    return now + seconds - kTimeTolerance;
+}
+
 }  // namespace engine

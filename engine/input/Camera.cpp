@@ -4,25 +4,17 @@
 
 namespace engine {
 
-namespace {
-// Every live camera of every engine, in the order they became live (main thread only).
-std::vector<Camera*>& LiveCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-}  // namespace
-
 void Camera::OnEnable() {
-    LiveCameras().push_back(this);
+    engine().liveCameras.push_back(this);
 }
 
 void Camera::OnDisable() {
-    std::erase(LiveCameras(), this);
+    std::erase(engine().liveCameras, this);
 }
 
 Camera* Camera::Main(const Engine& engine) {
-    for (Camera* c : LiveCameras())
-        if (&c->engine() == &engine && c->object().tag == "MainCamera") return c;
+    for (Camera* c : engine.liveCameras)
+        if (c->object().tag == "MainCamera") return c;
     return nullptr;
 }
 

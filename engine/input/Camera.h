@@ -10,8 +10,9 @@ public:
     float orthographicSize = 5;  // half the view's height, world units
     Color background = Color::Rgb(0xffffff);
 
-    // The live camera tagged "MainCamera" that became live first, or nullptr. Looks through
-    // the live cameras only, not the scene, so it costs nothing however large the scene.
+    // The camera tagged "MainCamera" that became live first in this engine's world, or nullptr.
+    // Looks through the engine's live cameras only, not the scene, so it costs nothing however
+    // large the scene.
     static Camera* Main(const Engine& engine);
 
     int pixelWidth() const { return engine().screenWidth; }

@@ -14,7 +14,8 @@ public:
         float advance = 0;        // per unit of font size
     };
 
-    // The shared face for the run; made on first use.
+    // The shared face for the run, made on first use. Shared by every engine of the process: it
+    // only looks up the installed font, so nothing in it needs resetting (see Engine.h).
     static const Font& Get(bool bold);
 
     explicit Font(bool bold);

@@ -12,32 +12,28 @@ ImageCache& ImageCache::Shared() {
     return cache;
 }
 
-ImageCache::~ImageCache() {
-    for (auto& [path, image] : images_)
-        if (image.surface) cairo_surface_destroy(image.surface);
-}
-
-const CachedImage* ImageCache::Get(const std::string& path) {
+std::shared_ptr<const CachedImage> ImageCache::Get(const std::string& path) {
     auto it = images_.find(path);
     if (it == images_.end()) {
-        CachedImage image;
+        std::shared_ptr<const CachedImage> image;
         cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
         if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-            image = {s, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+            image = std::make_shared<const CachedImage>(s, cairo_image_surface_get_width(s),
+                                                        cairo_image_surface_get_height(s));
         } else {
             log::Warning("Could not read the image '{}': {}; it is not drawn", path,
                          cairo_status_to_string(cairo_surface_status(s)));
             cairo_surface_destroy(s);
         }
-        it = images_.emplace(path, image).first;
+        it = images_.emplace(path, std::move(image)).first;
     }
-    return it->second.surface ? &it->second : nullptr;
+    return it->second;
 }
 
 TintedImage& TintedImage::operator=(const TintedImage&) {
     DropTinted();
     path_.clear();
-    image_ = nullptr;
+    image_.reset();
     return *this;
 }
 
@@ -51,7 +47,7 @@ const CachedImage* TintedImage::Image(const std::string& path) {
         path_ = path;
         image_ = path.empty() ? nullptr : ImageCache::Shared().Get(path);
     }
-    return image_;
+    return image_.get();
 }
 
 cairo_surface_t* TintedImage::Surface(const std::string& path, Color tint) {

@@ -2,6 +2,7 @@
 // PNG images read once per path (Cairo premultiplied ARGB32) and kept for the whole run.
 #include <cairo.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -11,27 +12,32 @@
 namespace engine {
 
 struct CachedImage {
-    cairo_surface_t* surface = nullptr;  // owned by the cache
-    int width = 0;                       // pixels
-    int height = 0;                      // pixels
+    CachedImage(cairo_surface_t* pixels, int w, int h) : surface(pixels), width(w), height(h) {}
+    ~CachedImage() { cairo_surface_destroy(surface); }
+    CachedImage(const CachedImage&) = delete;
+    CachedImage& operator=(const CachedImage&) = delete;
+
+    cairo_surface_t* surface;  // owned
+    int width;                 // pixels
+    int height;                // pixels
 };
 
+// Shared by every engine of the process: the pictures are read-only copies of files, so sharing
+// them is sound (see Engine.h).
 class ImageCache {
 public:
-    // The process-wide cache; its images live until the process ends.
+    // The process-wide cache; its images live until the process ends or Clear.
     static ImageCache& Shared();
 
-    ImageCache() = default;
-    ~ImageCache();
-    ImageCache(const ImageCache&) = delete;
-    ImageCache& operator=(const ImageCache&) = delete;
-
     // The image read from path (read on the first call only), or nullptr when it cannot be read;
-    // a failure is logged once and remembered. The pointer stays valid as long as the cache.
-    const CachedImage* Get(const std::string& path);
+    // a failure is logged once and remembered. Holders keep the image alive.
+    std::shared_ptr<const CachedImage> Get(const std::string& path);
+    // Forgets every image and failure, so the next Get reads its file again (test fixtures,
+    // between tests). Images still held stay valid for their holders.
+    void Clear() { images_.clear(); }
 
 private:
-    std::unordered_map<std::string, CachedImage> images_;
+    std::unordered_map<std::string, std::shared_ptr<const CachedImage>> images_;
 };
 
 // One component's view of a cached image: remembers the path it resolved and keeps a tinted
@@ -42,7 +48,8 @@ public:
     TintedImage(const TintedImage&) {}
     TintedImage& operator=(const TintedImage&);
 
-    // The image at path ("" for none), or nullptr when there is none or it cannot be read.
+    // The image at path ("" for none), or nullptr when there is none or it cannot be read. It
+    // stays valid while this view keeps that path.
     const CachedImage* Image(const std::string& path);
     // The pixels to paint for path with the tint's colour multiplied in (its alpha is not).
     cairo_surface_t* Surface(const std::string& path, Color tint);
@@ -51,7 +58,7 @@ private:
     void DropTinted();
 
     std::string path_;
-    const CachedImage* image_ = nullptr;
+    std::shared_ptr<const CachedImage> image_;
     draw::SurfaceHandle tinted_;
     Color tintedWith_{};
 };

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "Recorder.h"
+#include "engine/log/Log.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -132,17 +136,221 @@ TEST(Lifecycle, DestroyingAParentTearsDownTheSubtree) {
     EXPECT_EQ(j->back(), "c:destroy");
 }
 
-TEST(Lifecycle, ExceptionInAStepIsLoggedAndTheFrameGoesOn) {
+TEST(Lifecycle, EveryWayOfEndingDisablesThenDestroys) {
+    struct Ending {
+        const char* how;
+        std::function<void(std::unique_ptr<Engine>&, Object& victim)> end;
+    };
+    const std::vector<Ending> endings = {
+        {"destroy its object",
+         [](auto& e, Object& v) {
+             e->Destroy(&v);
+             e->Step(kFrame);
+         }},
+        {"destroy the component",
+         [](auto& e, Object& v) {
+             e->Destroy(v.GetComponent<Recorder>());
+             e->Step(kFrame);
+         }},
+        {"destroy its parent",
+         [](auto& e, Object& v) {
+             e->Destroy(v.parent());
+             e->Step(kFrame);
+         }},
+        {"destroy it immediately", [](auto& e, Object& v) { e->DestroyImmediate(&v); }},
+        {"delayed destroy",
+         [](auto& e, Object& v) {
+             e->Destroy(&v, 0.01);
+             e->Step(kFrame);
+         }},
+        {"switch scenes", [](auto& e, Object&) { e->StartFirstScene(0); }},
+        {"delete the engine", [](auto& e, Object&) { e.reset(); }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        auto e = std::make_unique<Engine>();
+        e->SetSceneList({[](Engine&) {}});
+        auto j = NewJournal();
+        Object* victim = e->CreateObject("victim", e->CreateObject("parent"));
+        victim->AddComponent<Recorder>(j, "v");
+        e->Step(kFrame);
+        j->clear();
+        ending.end(e, *victim);
+        std::erase(*j, "v:update");  // a delayed destroy lets its last frame run
+        EXPECT_EQ(*j, (std::vector<std::string>{"v:disable", "v:destroy"}));
+    }
+}
+
+TEST(Lifecycle, DisableComesOncePerEnableAndDestroyOnlyAfterAWake) {
     Engine e;
     auto j = NewJournal();
-    struct Thrower : Behaviour<Thrower> {
-        void Update() override { throw std::runtime_error("boom"); }
+    Object* hidden = e.CreateObject("hidden");
+    hidden->AddComponent<Recorder>(j, "h");
+    e.Step(kFrame);
+    hidden->SetActive(false);
+    Object* neverShown = e.CreateObject("never");
+    neverShown->SetActive(false);
+    neverShown->AddComponent<Recorder>(j, "n");
+    j->clear();
+    e.Destroy(hidden);
+    e.Destroy(neverShown);
+    e.Step(kFrame);
+    EXPECT_EQ(*j, (std::vector<std::string>{"h:destroy"}))
+        << "hidden was disabled when it was hidden; never was never woken";
+}
+
+namespace {
+// Destroys its target in its own first frame, before the target's first frame comes.
+struct StartKiller : Behaviour<StartKiller> {
+    Ref<Object> target;
+    void Start() override { engine().Destroy(target.Get()); }
+};
+// A first-wins copy: destroys its own object when it wakes.
+struct SelfDestroying : Behaviour<SelfDestroying> {
+    void Awake() override { engine().Destroy(&object()); }
+};
+}  // namespace
+
+TEST(Lifecycle, AComponentPendingDestroyGetsNoFirstFrame) {
+    struct Case {
+        const char* how;
+        std::function<void(Engine&, Object& victim)> doom;
     };
-    e.CreateObject("bad")->AddComponent<Thrower>();
-    auto* after = e.CreateObject("good")->AddComponent<Recorder>(j, "g");
-    e.Step(kFrame);
-    e.Step(kFrame);
-    EXPECT_EQ(after->updates, 2);
+    const std::vector<Case> cases = {
+        {"destroyed before the frame", [](Engine& e, Object& v) { e.Destroy(&v); }},
+        {"component destroyed before the frame",
+         [](Engine& e, Object& v) { e.Destroy(v.GetComponent<Recorder>()); }},
+        {"destroyed by a component that wakes first",
+         [](Engine&, Object& v) { v.AddComponent<SelfDestroying>(); }},
+        {"destroyed by an earlier component's first frame",
+         [](Engine& e, Object& v) {
+             e.CreateObject("killer")->AddComponent<StartKiller>()->target = &v;
+             v.SetAsLastSibling();  // the killer comes first in scene order
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Engine e;
+        auto j = NewJournal();
+        Object* victim = e.CreateObject("victim");
+        {
+            Engine::WakeBatch batch(e);
+            victim->AddComponent<Recorder>(j, "v");
+            c.doom(e, *victim);
+        }
+        e.Step(kFrame);
+        e.Step(kFrame);
+        EXPECT_EQ(*j, (std::vector<std::string>{"v:awake", "v:enable", "v:disable", "v:destroy"}));
+    }
+}
+
+namespace {
+enum class Throws { Exception, Value };
+[[noreturn]] void Throw(Throws kind) {
+    if (kind == Throws::Exception) throw std::runtime_error("boom");
+    throw 42;
+}
+
+// Throws from the one callback it is told.
+struct Thrower : Behaviour<Thrower> {
+    Thrower(std::string step, Throws thrown) : at(std::move(step)), kind(thrown) {}
+    std::string at;
+    Throws kind;
+    void Awake() override {
+        if (at == "Awake") Throw(kind);
+    }
+    void Start() override {
+        if (at == "Start") Throw(kind);
+    }
+    void Update() override {
+        if (at == "Update") Throw(kind);
+    }
+    Routine ThrowNextFrame() {
+        co_await NextFrame();
+        Throw(kind);
+    }
+};
+
+struct ThrowingSystem : System {
+    std::string at;
+    Throws kind = Throws::Exception;
+    void BeginFrame(Engine&) override {
+        if (at == "BeginFrame") Throw(kind);
+    }
+    void EndFrame(Engine&) override {
+        if (at == "EndFrame") Throw(kind);
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, WhateverACallbackThrowsIsLoggedAndTheFrameGoesOn) {
+    struct Case {
+        const char* callback;
+        std::string logged;  // the start of the error line
+        std::function<void(Engine&, Throws, ThrowingSystem&)> arm;
+    };
+    auto thrower = [](Engine& e, std::string at, Throws kind) {
+        return e.CreateObject("bad")->AddComponent<Thrower>(std::move(at), kind);
+    };
+    const std::vector<Case> cases = {
+        {"Awake", "Awake of", [&](Engine& e, Throws k, auto&) { thrower(e, "Awake", k); }},
+        {"Start", "Start of", [&](Engine& e, Throws k, auto&) { thrower(e, "Start", k); }},
+        {"Update", "Update of", [&](Engine& e, Throws k, auto&) { thrower(e, "Update", k); }},
+        {"routine", "A timed routine of",
+         [&](Engine& e, Throws k, auto&) {
+             auto* t = thrower(e, "", k);
+             t->StartRoutine(t->ThrowNextFrame());
+         }},
+        {"delayed call", "Delayed call 'Boom' of",
+         [&](Engine& e, Throws k, auto&) {
+             thrower(e, "", k)->Invoke("Boom", 0, [k] { Throw(k); });
+         }},
+        {"system BeginFrame", "BeginFrame of",
+         [](Engine& e, Throws k, ThrowingSystem& s) {
+             s.at = "BeginFrame";
+             s.kind = k;
+             e.AddSystem(&s);
+         }},
+        {"system EndFrame", "EndFrame of",
+         [](Engine& e, Throws k, ThrowingSystem& s) {
+             s.at = "EndFrame";
+             s.kind = k;
+             e.AddSystem(&s);
+         }},
+        {"scene builder", "Building scene 0",
+         [](Engine& e, Throws k, auto&) {
+             e.SetSceneList({[k](Engine& en) {
+                 en.CreateObject("built");
+                 Throw(k);
+             }});
+             e.StartFirstScene(0);
+             EXPECT_NE(e.Find("built"), nullptr) << "what was built before the error stays";
+         }},
+    };
+    for (const auto& c : cases)
+        for (Throws kind : {Throws::Exception, Throws::Value}) {
+            SCOPED_TRACE(std::string(c.callback) +
+                         (kind == Throws::Exception ? ", an exception" : ", the value 42"));
+            ThrowingSystem system;
+            Engine e;
+            log::LogCapture capture;
+            auto j = NewJournal();
+            EXPECT_NO_THROW(c.arm(e, kind, system));
+            auto* good = e.CreateObject("good")->AddComponent<Recorder>(j, "g");
+            for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(e.Step(kFrame));
+            EXPECT_EQ(good->updates, 3) << "every frame went on";
+            std::string reason = kind == Throws::Exception
+                                     ? "failed: boom"
+                                     : "failed: it threw something that is not an exception";
+            auto lines = capture.Lines();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const log::LogLine& l) {
+                                        return l.level == spdlog::level::err &&
+                                               l.text.starts_with(c.logged) &&
+                                               l.text.ends_with(reason);
+                                    }))
+                << "no error line starting '" << c.logged << "' and ending '" << reason << "'";
+        }
 }
 
 namespace {
@@ -170,4 +378,19 @@ TEST(Lifecycle, FirstWinsSingletonDestroysItsOwnCopyBeforeItStarts) {
     EXPECT_EQ(e.roots().size(), 1u);
     (void)second;
     Single::instance.Reset();
+}
+
+TEST(Lifecycle, ASingleInstanceReferenceReadsAbsentOnceItsEngineIsGone) {
+    auto first = std::make_unique<Engine>();
+    first->CreateObject("one")->AddComponent<Single>();
+    first->Step(kFrame);
+    ASSERT_TRUE(Single::instance);
+    first.reset();
+    EXPECT_FALSE(Single::instance) << "no reset needed between engines";
+
+    Engine second;
+    auto* next = second.CreateObject("one again")->AddComponent<Single>();
+    second.Step(kFrame);
+    EXPECT_EQ(Single::instance.Get(), next) << "the next engine's copy registers and lives";
+    EXPECT_EQ(next->starts, 1);
 }

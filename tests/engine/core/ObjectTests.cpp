@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Recorder.h"
+#include "engine/log/Log.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -122,4 +125,80 @@ TEST(Objects, LayersAndSiblingOrder) {
     EXPECT_EQ(p->GetChild(1), x);
     EXPECT_EQ(p->GetChild(2), nullptr);
     EXPECT_EQ(x->layer, 10);
+}
+
+namespace {
+struct Pulse : Behaviour<Pulse> {
+    Routine Beat() {
+        for (;;) co_await NextFrame();
+    }
+};
+}  // namespace
+
+TEST(Objects, CallsThatNeedAWorldAreLoggedAndIgnoredOutsideOne) {
+    log::LogCapture capture;
+    auto x = Object::Create("x");
+    auto* pulse = x->AddComponent<Pulse>();
+    auto loose = std::make_shared<Pulse>();  // on no object at all
+    struct Call {
+        const char* name;
+        std::function<void()> call;
+    };
+    const std::vector<Call> calls = {
+        {"SetAsLastSibling", [&] { x->SetAsLastSibling(); }},
+        {"StartRoutine", [&] { pulse->StartRoutine(pulse->Beat()); }},
+        {"StopAllRoutines", [&] { pulse->StopAllRoutines(); }},
+        {"Invoke", [&] { pulse->Invoke("Later", 1, [] {}); }},
+        {"CancelInvoke", [&] { pulse->CancelInvoke("Later"); }},
+        {"IsInvoking", [&] { EXPECT_FALSE(pulse->IsInvoking("Later")); }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        capture.Clear();
+        c.call();
+        EXPECT_TRUE(capture.Contains(spdlog::level::err, std::string(c.name) +
+                                                             " on 'x' was ignored: the object is "
+                                                             "in no engine's world"));
+    }
+    capture.Clear();
+    loose->Invoke("Later", 1, [] {});
+    EXPECT_TRUE(
+        capture.Contains(spdlog::level::err, "Invoke was ignored: the component is on no object"));
+
+    // What needs no world keeps working on a detached tree (templates are built this way).
+    capture.Clear();
+    auto a = Object::Create("a");
+    auto b = Object::Create("b");
+    a->SetParent(x.get());
+    b->SetParent(x.get());
+    a->SetAsLastSibling();
+    EXPECT_EQ(x->GetChild(1), a.get());
+    EXPECT_EQ(a->SiblingIndex(), 1);
+    EXPECT_EQ(x->SiblingIndex(), 0);
+    x->SetActive(false);
+    pulse->SetEnabled(false);
+    EXPECT_FALSE(x->activeSelf());
+    EXPECT_EQ(capture.Count(spdlog::level::err), 0);
+}
+
+TEST(Objects, AnObjectInAWorldCannotBeMovedOutOfIt) {
+    Engine e;
+    Engine other;
+    log::LogCapture capture;
+    Object* o = e.CreateObject("o");
+    auto detached = Object::Create("detached");
+    Object* foreign = other.CreateObject("foreign");
+    o->SetParent(detached.get());
+    o->SetParent(foreign);
+    EXPECT_EQ(o->parent(), nullptr);
+    EXPECT_EQ(o->engine(), &e);
+    EXPECT_EQ(e.roots().size(), 1u);
+    EXPECT_EQ(detached->childCount(), 0);
+    EXPECT_EQ(foreign->childCount(), 0);
+    EXPECT_TRUE(capture.Contains(spdlog::level::err, "Cannot parent 'o' under 'detached'"));
+    EXPECT_TRUE(capture.Contains(spdlog::level::err, "Cannot parent 'o' under 'foreign'"));
+
+    detached->SetParent(o);  // a detached tree may join a world
+    EXPECT_EQ(detached->engine(), &e);
+    EXPECT_EQ(o->GetChild(0), detached.get());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Recorder.h"
 #include "engine/log/Log.h"
 
@@ -121,4 +123,66 @@ TEST(Invoke, DelayedCallSurvivesDeactivationAndEndsWithDestruction) {
     e.Destroy(o);
     for (int i = 0; i < 20; ++i) e.Step(kFrame);
     EXPECT_EQ(calls, 1);
+}
+
+TEST(Invoke, ACallThatThrowsAValueIsLoggedAndTheOthersStillRun) {
+    Engine e;
+    log::LogCapture capture;
+    auto* b = e.CreateObject("o")->AddComponent<Blinker>();
+    int calls = 0;
+    b->Invoke("Bad", 0.1, [] { throw 42; });
+    b->Invoke("Good", 0.1, [&] { ++calls; });
+    for (int i = 0; i < 10; ++i) EXPECT_NO_THROW(e.Step(kFrame));
+    EXPECT_EQ(calls, 1) << "the call due on the same frame ran";
+    EXPECT_TRUE(capture.Contains(spdlog::level::err, "Delayed call 'Bad' of"));
+    EXPECT_TRUE(capture.Contains(spdlog::level::err, "on 'o' failed"));
+}
+
+// 0.02f is 4.5e-10 s shorter than 0.02 s, so frames of 0.02f reach a due time that ends on a frame
+// boundary only within the clock's tolerance. Each kind of wait must still end on that frame.
+TEST(Time, AWaitThatEndsOnAFrameBoundaryEndsOnThatFrame) {
+    constexpr float kShortFrame = 0.02f;
+    static_assert(double(kShortFrame) < 0.02 && 0.02 - double(kShortFrame) < kTimeTolerance / 2);
+    struct Marker : Behaviour<Marker> {
+        std::int64_t doneOn = 0;  // the frame it ended on
+        Routine WaitThenMark(double seconds) {
+            co_await Wait(seconds);
+            doneOn = engine().time.frameCount;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<std::function<bool()>(Engine&, Marker&)> start;  // returns "has it ended"
+    };
+    const std::vector<Case> cases = {
+        {"routine wait",
+         [](Engine&, Marker& m) {
+             m.StartRoutine(m.WaitThenMark(2 * 0.02));
+             return std::function<bool()>([&m] { return m.doneOn != 0; });
+         }},
+        {"delayed call",
+         [](Engine& e, Marker& m) {
+             m.Invoke("Mark", 2 * 0.02, [&m, &e] { m.doneOn = e.time.frameCount; });
+             return std::function<bool()>([&m] { return m.doneOn != 0; });
+         }},
+        {"delayed destroy",
+         [](Engine& e, Marker& m) {
+             Ref<Object> target(&m.object());
+             e.Destroy(&m.object(), 2 * 0.02);
+             return std::function<bool()>([target] { return !target; });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        e.Step(kShortFrame);  // starts off zero, as in a running game
+        auto* m = e.CreateObject("m")->AddComponent<Marker>();
+        auto ended = c.start(e, *m);
+        int frames = 0;
+        while (!ended() && frames < 10) {
+            e.Step(kShortFrame);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 2) << "two frames of 0.02f make a 0.04 s wait";
+    }
 }

@@ -56,6 +56,19 @@ TEST(Scenes, SwitchDestroysAllButKeptObjects) {
     EXPECT_EQ(std::count(j->begin(), j->end(), "k:awake"), 1);
 }
 
+TEST(Scenes, TemplatesLiveAsLongAsTheirScene) {
+    Engine e;
+    Ref<Object> tmpl;
+    e.SetSceneList({[&](Engine& en) { tmpl = en.CreateTemplate("tmpl"); }, [](Engine&) {}});
+    e.StartFirstScene(0);
+    e.Step(kFrame);
+    ASSERT_TRUE(tmpl);
+    EXPECT_NE(e.Instantiate(*tmpl.Get()), nullptr);
+    e.LoadScene(1);
+    e.Step(kFrame);
+    EXPECT_FALSE(tmpl) << "the switch dropped the first scene's template";
+}
+
 TEST(Scenes, AsyncLoadRisesToPointNineThenActivates) {
     Engine e;
     e.SetSceneList({[](Engine& en) { en.CreateObject("loading"); },

@@ -11,6 +11,7 @@
 
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/render/ImageCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiSystem.h"
 #include "engine/render/Widgets.h"
@@ -53,6 +54,7 @@ inline int Py(float worldY) {
 class RenderScene {
 public:
     explicit RenderScene(int width = 540, int height = 960) : surface(width, height) {
+        ImageCache::Shared().Clear();  // pictures are cached for the process: start each test fresh
         engine.screenWidth = width;
         engine.screenHeight = height;
         engine.services.input = &input;
