@@ -17,8 +17,6 @@ using engine::Object;
 
 namespace {
 
-constexpr int kNoDrawLayer = 10;
-
 Object* Child(Object& parent, std::string name) {
     auto child = Object::Create(std::move(name));
     Object* raw = child.get();
@@ -102,7 +100,7 @@ std::shared_ptr<Object> BuildLevelTemplate(const LevelDef& def, const LevelLook&
         checker->Points.emplace_back(p);
     }
     AddZones(*Child(*root, "StartZones"), def.startZones, look.startLayer);
-    AddZones(*Child(*root, "NoDrawZones"), def.noDrawZones, kNoDrawLayer);
+    AddZones(*Child(*root, "NoDrawZones"), def.noDrawZones, Layers::kNoDraw);
     return root;
 }
 

@@ -49,8 +49,9 @@ SceneSettings LoadSceneSettings(const std::string& contentDir) {
     // No higher than the catalogue maps: every playable level has a picture and a grid cell.
     Read<int>(*j, file, "playableMaximum", s.playableMaximum,
               [](int v) { return v >= 1 && v <= kLastMappedLevel; });
-    Read<int>(*j, file, "startLayer", s.startLayer,
-              [](int v) { return v >= 0 && v < 32 && v != 8 && v != 10; });
+    Read<int>(*j, file, "startLayer", s.startLayer, [](int v) {
+        return engine::LayerBit(v) != 0 && v != Layers::kStroke && v != Layers::kNoDraw;
+    });
     Read<float>(*j, file, "penOffset", s.penOffset, [](float v) { return v >= 0 && v < 2; });
     Read<float>(*j, file, "winStarDuration", s.winStarDuration, [](float v) { return v > 0; });
     Read<int>(*j, file, "firstLevelLoad", s.firstLevelLoad, [](int v) { return v >= 1; });
