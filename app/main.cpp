@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AppInfo.h"
 #include "app/BuildSettings.h"
 #include "app/ContentDir.h"
 #include "app/GameScenes.h"
@@ -17,6 +18,7 @@
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/store/Store.h"
+#include "shell/SceneIndex.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 int PrintPrefs(const std::string& dataDir) {
-    auto store = engine::Store::Open(dataDir + "/prefs.db");
+    auto store = engine::Store::Open(engine::StoreFileIn(dataDir));
     nlohmann::ordered_json all = nlohmann::ordered_json::object();
     for (const auto& entry : store->All()) {
         if (entry.isText)
@@ -55,7 +57,12 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Missing Line: draw the missing part of each picture in one stroke."};
+    const app::AppInfo& info = app::GameInfo();
+    engine::log::SetLoggerName(info.loggerName);
+    const std::string referenceSize =
+        std::to_string(info.referenceWidth) + "x" + std::to_string(info.referenceHeight);
+
+    CLI::App cli{info.title + ": draw the missing part of each picture in one stroke."};
     bool headless = false, printPrefs = false;
     std::string scriptPath, dataDir, configPath, screenshot, size;
     int frames = -1;
@@ -70,8 +77,8 @@ int main(int argc, char** argv) {
     cli.add_option("--config", configPath, "A JSON file laid over the build settings");
     cli.add_option("--seed", seed, "Seed for the game's random numbers");
     cli.add_option("--size", size,
-                   "Screen size in pixels, e.g. 1280x720 (default 540x960): the window's first "
-                   "size, or the headless screen")
+                   "Screen size in pixels, e.g. 1280x720 (default " + referenceSize +
+                       "): the window's first size, or the headless screen")
         ->check([](const std::string& v) {
             int w = 0, h = 0;
             return ParseSize(v, w, h) ? std::string()
@@ -89,7 +96,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
 
-    if (dataDir.empty()) dataDir = engine::DefaultDataDir();
+    if (dataDir.empty()) dataDir = engine::DefaultDataDir(info.dataFolderName);
     if (printPrefs) return PrintPrefs(dataDir);
 
     std::string contentDir = app::FindContentDir();
@@ -121,8 +128,8 @@ int main(int argc, char** argv) {
     options.headless = headless;
     options.dataDir = dataDir;
     options.seed = seed;
-    options.packageId = settings.Text("packageId", options.packageId);
-    options.versionText = settings.Text("versionText", options.versionText);
+    options.packageId = settings.Text("packageId", info.packageId);
+    options.versionText = settings.Text("versionText", info.versionText);
 
     if (!headless) {
         std::string why;
@@ -134,14 +141,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    int width = 540, height = 960;
+    int width = info.referenceWidth, height = info.referenceHeight;
     if (!size.empty()) ParseSize(size, width, height);
     engine::Game game(engine::Platform::Create(options), app::GameScenes(contentDir, settings));
     game.Resize(width, height);
-    game.Boot(0);
+    game.Boot(Vorlicket::kLoadingScene);
 
     if (!headless) {
         engine::WindowOptions window;
+        window.title = info.title;
         window.width = width;
         window.height = height;
         window.screenshotAtExit = screenshot;

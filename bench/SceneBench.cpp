@@ -8,6 +8,7 @@
 #include "engine/app/Platform.h"
 #include "engine/render/Button.h"
 #include "shell/PlayScene.h"
+#include "shell/ReferenceSize.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ std::unique_ptr<engine::Game> StartPlay(
         engine::Platform::CreateForTests(),
         std::vector<engine::SceneBuilder>{
             [content](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *content); }});
+    game->Resize(Vorlicket::kReferenceWidth, Vorlicket::kReferenceHeight);
     game->Boot(0);
     game->Frame(engine::Game::kHeadlessFrame);
     return game;

@@ -20,6 +20,7 @@
 #include "shell/LvlMainsceen.h"
 #include "shell/MainUI.h"
 #include "shell/Popup.h"
+#include "shell/ReferenceSize.h"
 #include "shell/ScreenKit.h"
 #include "shell/SettingUI.h"
 #include "shell/SoundMng.h"
@@ -131,7 +132,7 @@ void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
     // The HUD.
     Object* canvas = e.CreateObject("Canvas");
     canvas->AddComponent<Canvas>()->sortingOrder = 10;
-    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<CanvasScaler>()->referenceResolution = kReferenceSize;
     FitToScreen(canvas);
     Object* panel = UiObject(e, "MainUI", canvas, {540, 960}, {});
     auto* hud = panel->AddComponent<MainUI>();

@@ -12,6 +12,7 @@
 #include "shell/Bg_Sound.h"
 #include "shell/Button_Sound.h"
 #include "shell/FixResolutionCanvas.h"
+#include "shell/ReferenceSize.h"
 #include "shell/SettingUI.h"
 #include "shell/SoundMng.h"
 #include "shell/Sound_Win.h"
@@ -67,7 +68,7 @@ Object* ScreenCanvas(Engine& e) {
     camera->background = kPaper;
     Object* canvas = e.CreateObject("Canvas");
     canvas->AddComponent<Canvas>()->sortingOrder = 10;
-    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<CanvasScaler>()->referenceResolution = kReferenceSize;
     FitToScreen(canvas);
     return canvas;
 }

@@ -56,9 +56,11 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
         return 1;
     }
     SdlWindow w;
-    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const int width = options.width > 0 ? options.width : game.engine().screenWidth;
+    const int height = options.height > 0 ? options.height : game.engine().screenHeight;
+    w.window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) {
         log::Error("Could not open the window: {}", SDL_GetError());
         return 1;

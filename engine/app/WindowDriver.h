@@ -8,9 +8,9 @@
 namespace engine {
 
 struct WindowOptions {
-    std::string title = "Missing Line";
-    int width = 540;  // pixels, portrait
-    int height = 960;
+    std::string title;             // the window's title bar; none when empty
+    int width = 0;                 // pixels; 0: the game's screen width
+    int height = 0;                // pixels; 0: the game's screen height
     int maxFrames = 0;             // 0: until the window is closed
     std::string screenshotAtExit;  // PNG of the last frame, if set
 };
