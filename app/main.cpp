@@ -116,11 +116,11 @@ int main(int argc, char** argv) {
             return kUsageError;
         }
         auto parsed = engine::ParseScript(text);
-        if (!parsed.ok()) {
-            std::cerr << "missingline: " << scriptPath << ": " << parsed.error << "\n";
+        if (!parsed) {
+            std::cerr << "missingline: " << scriptPath << ": " << parsed.error() << "\n";
             return kUsageError;
         }
-        script = std::move(parsed.commands);
+        script = std::move(parsed).value();
         headless = true;
     }
 
@@ -132,9 +132,8 @@ int main(int argc, char** argv) {
     options.versionText = settings.Text("versionText", info.versionText);
 
     if (!headless) {
-        std::string why;
-        if (!engine::WindowDriver::DisplayAvailable(why)) {
-            std::cerr << "missingline: cannot open a window: " << why << "\n"
+        if (auto display = engine::WindowDriver::DisplayAvailable(); !display) {
+            std::cerr << "missingline: cannot open a window: " << display.error() << "\n"
                       << "Run it headless instead, for example:\n"
                       << "  missingline --headless --frames 120 --screenshot shot.png\n";
             return 1;
@@ -165,6 +164,11 @@ int main(int argc, char** argv) {
     int rc = driver.RunScript(script, std::cerr);
     if (rc != 0) return rc;
     driver.RunFrames(frames >= 0 ? frames : (script.empty() ? 60 : 0));
-    if (!screenshot.empty() && !driver.Screenshot(screenshot)) return 1;
+    if (!screenshot.empty()) {
+        if (auto shot = driver.Screenshot(screenshot); !shot) {
+            std::cerr << "missingline: --screenshot: " << shot.error() << "\n";
+            return 1;
+        }
+    }
     return 0;
 }

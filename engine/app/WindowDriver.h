@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/Game.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -17,8 +18,8 @@ struct WindowOptions {
 
 class WindowDriver {
 public:
-    // Returns false (and logs why) when no window can be opened, e.g. without a display.
-    static bool DisplayAvailable(std::string& why);
+    // Whether a window can be opened; a failure says why (no display, or SDL's video refused).
+    static Result<void> DisplayAvailable();
     // Runs until the window is closed (or maxFrames); returns the process exit code.
     static int Run(Game& game, const WindowOptions& options);
 

@@ -36,6 +36,10 @@ case "$case_name" in
     [ $rc -eq 0 ] || fail "exit $rc: $err"
     is_png "$work/shot.png" || fail "no PNG written"
     [ "$(png_size "$work/shot.png")" = "540 960" ] || fail "not the 540 x 960 reference screen" ;;
+  unwritable-screenshot)
+    run --headless --frames 1 --screenshot "$work/no-such-folder/shot.png"
+    [ $rc -eq 1 ] || fail "exit $rc, want 1"
+    grep -q "cannot write the image '$work/no-such-folder/shot.png'" <<<"$err" || fail "unclear error: $err" ;;
   size)
     run --headless --frames 2 --size 1280x720 --screenshot "$work/wide.png"
     [ $rc -eq 0 ] || fail "exit $rc: $err"
