@@ -2,7 +2,6 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -15,6 +14,7 @@
 #include "engine/app/Platform.h"
 #include "engine/app/Script.h"
 #include "engine/app/WindowDriver.h"
+#include "engine/core/Files.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/store/Store.h"
@@ -23,15 +23,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
-}
 
 int PrintPrefs(const std::string& dataDir) {
     auto store = engine::Store::Open(engine::StoreFileIn(dataDir));
@@ -102,20 +93,20 @@ int main(int argc, char** argv) {
     std::string contentDir = app::FindContentDir();
     app::BuildSettings settings = app::BuildSettings::Load(contentDir);
     if (!configPath.empty()) {
-        if (std::string err = settings.Overlay(configPath); !err.empty()) {
-            std::cerr << "missingline: --config: " << err << "\n";
+        if (auto overlaid = settings.Overlay(configPath); !overlaid) {
+            std::cerr << "missingline: --config: " << overlaid.error() << "\n";
             return kUsageError;
         }
     }
 
     std::vector<engine::ScriptCommand> script;
     if (!scriptPath.empty()) {
-        std::string text;
-        if (!ReadFile(scriptPath, text)) {
-            std::cerr << "missingline: --script: cannot read '" << scriptPath << "'\n";
+        engine::Result<std::string> text = engine::ReadFile(scriptPath);
+        if (!text) {
+            std::cerr << "missingline: --script: " << text.error() << "\n";
             return kUsageError;
         }
-        auto parsed = engine::ParseScript(text);
+        auto parsed = engine::ParseScript(*text);
         if (!parsed) {
             std::cerr << "missingline: " << scriptPath << ": " << parsed.error() << "\n";
             return kUsageError;

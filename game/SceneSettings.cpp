@@ -2,9 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/Files.h"
 #include "engine/log/Log.h"
 
 namespace Vorlicket {
@@ -13,14 +11,12 @@ using nlohmann::json;
 
 namespace {
 std::optional<json> ReadJson(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    engine::Result<std::string> text = engine::ReadFile(file);
+    if (!text) {
         engine::log::Error("{}: cannot be read; using the defaults", file);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json j = json::parse(text.str(), nullptr, false);
+    json j = json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         engine::log::Error("{}: is not one JSON object; using the defaults", file);
         return std::nullopt;

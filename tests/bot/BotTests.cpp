@@ -172,16 +172,15 @@ TEST(Bot, PlaysEveryLevelInOrderToTheEndOfLevelsPopup) {
     Bot bot(*game);
     for (int level = 1; level <= last; ++level) {
         auto solution = leveltool::SolutionForLevel(content->catalogue, *content->templates, level);
-        ASSERT_EQ(solution.error, "")
-            << "level " << level << " (template " << solution.templateId << ")";
+        ASSERT_TRUE(solution) << "level " << level << ": " << solution.error();
         auto stroke =
-            leveltool::HandDrawn(solution.stroke, leveltool::kHandSpeed, leveltool::kHandWobble,
+            leveltool::HandDrawn(solution->stroke, leveltool::kHandSpeed, leveltool::kHandWobble,
                                  static_cast<std::uint32_t>(level));
-        std::string seen = bot.Solve(level, solution.templateId, stroke);
+        std::string seen = bot.Solve(level, solution->templateId, stroke);
         if (seen.empty()) seen = level < last ? bot.GoOn(level) : bot.PressPastTheLast(last);
         if (seen.empty()) seen = Complaint(log);
         log.Clear();
-        ASSERT_EQ(seen, "") << "level " << level << " (template " << solution.templateId << ")";
+        ASSERT_EQ(seen, "") << "level " << level << " (template " << solution->templateId << ")";
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "bot: " << last << " levels in " << game->engine().time.frameCount << " frames, "
