@@ -2,6 +2,7 @@
 // world with its colliders, and destroy the previous one.
 #include <benchmark/benchmark.h>
 
+#include "app/ContentDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,8 +13,7 @@
 namespace {
 
 std::string ReadLevel(int id) {
-    return engine::ReadFile(std::string(ML_CONTENT_DIR) + "/Level/level" + std::to_string(id) +
-                            ".json")
+    return engine::ReadFile(app::FindContentDir() + "/Level/level" + std::to_string(id) + ".json")
         .value();
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/ContentDir.h"
 #include "engine/app/Game.h"
 #include "engine/app/Platform.h"
 #include "engine/render/Button.h"
@@ -26,7 +27,7 @@ std::unique_ptr<engine::Game> StartPlay(
 
 std::shared_ptr<Vorlicket::PlaySceneContent> Content() {
     return std::make_shared<Vorlicket::PlaySceneContent>(
-        Vorlicket::LoadPlaySceneContent(ML_CONTENT_DIR));
+        Vorlicket::LoadPlaySceneContent(app::FindContentDir()));
 }
 
 void OpenGrid(engine::Game& game) {

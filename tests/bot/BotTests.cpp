@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ContentDir.h"
 #include "app/GameScenes.h"
 #include "engine/app/Game.h"
 #include "engine/app/HeadlessDriver.h"
@@ -161,7 +162,7 @@ private:
 TEST(Bot, PlaysEveryLevelInOrderToTheEndOfLevelsPopup) {
     engine::log::SetConsoleLevel(spdlog::level::warn);  // one info line a level is noise here
     auto content =
-        std::make_shared<PlaySceneContent>(Vorlicket::LoadPlaySceneContent(ML_CONTENT_DIR));
+        std::make_shared<PlaySceneContent>(Vorlicket::LoadPlaySceneContent(app::FindContentDir()));
     const int last = content->settings.playableMaximum;
     ASSERT_EQ(last, Vorlicket::kLastMappedLevel) << "every level the catalogue maps is playable";
 

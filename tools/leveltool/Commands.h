@@ -9,7 +9,7 @@ namespace leveltool {
 
 struct Paths {
     std::string authoring = "tools/authoring";
-    std::string content = "content";
+    std::string content;  // the game's content folder: --content, else app::FindContentDir()
 };
 
 struct Authoring {
