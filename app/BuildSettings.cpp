@@ -1,24 +1,19 @@
 #include "app/BuildSettings.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/Files.h"
 #include "engine/log/Log.h"
 
 namespace app {
 
 namespace {
-// Parses a JSON object from a file; returns an error text or "".
-std::string ReadObject(const std::string& path, nlohmann::json& out) {
-    std::ifstream in(path);
-    if (!in) return "cannot read '" + path + "'";
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded()) return "'" + path + "' is not valid JSON";
-    if (!parsed.is_object()) return "'" + path + "' must hold one JSON object";
-    out = std::move(parsed);
-    return "";
+// The JSON object in a file.
+engine::Result<nlohmann::json> ReadObject(const std::string& path) {
+    engine::Result<std::string> text = engine::ReadFile(path);
+    if (!text) return engine::Fail(text.error());
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded()) return engine::Fail("'" + path + "' is not valid JSON");
+    if (!parsed.is_object()) return engine::Fail("'" + path + "' must hold one JSON object");
+    return parsed;
 }
 }  // namespace
 
@@ -29,17 +24,19 @@ std::string BuildSettings::Text(const std::string& key, const std::string& fallb
 
 BuildSettings BuildSettings::Load(const std::string& contentDir) {
     BuildSettings s;
-    if (std::string err = ReadObject(contentDir + "/build.json", s.values); !err.empty())
-        engine::log::Error("Build settings: {}; using the built-in defaults", err);
+    if (auto shipped = ReadObject(contentDir + "/build.json"))
+        s.values = std::move(shipped).value();
+    else
+        engine::log::Error("Build settings: {}; using the built-in defaults", shipped.error());
     return s;
 }
 
-std::string BuildSettings::Overlay(const std::string& path) {
-    nlohmann::json user;
-    if (std::string err = ReadObject(path, user); !err.empty()) return err;
-    for (auto& [key, value] : user.items()) values[key] = value;
-    engine::log::Info("Build settings: {} value(s) from '{}'", user.size(), path);
-    return "";
+engine::Result<void> BuildSettings::Overlay(const std::string& path) {
+    engine::Result<nlohmann::json> user = ReadObject(path);
+    if (!user) return engine::Fail(user.error());
+    for (auto& [key, value] : user->items()) values[key] = value;
+    engine::log::Info("Build settings: {} value(s) from '{}'", user->size(), path);
+    return engine::Done();
 }
 
 }  // namespace app

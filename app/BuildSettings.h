@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace app {
 
 struct BuildSettings {
@@ -15,8 +17,9 @@ struct BuildSettings {
     // Reads the shipped defaults; a missing or malformed file logs an error and leaves the
     // built-in defaults (no servers: the game runs offline).
     static BuildSettings Load(const std::string& contentDir);
-    // Lays the user's file over the settings. Returns an error text, or "" on success.
-    std::string Overlay(const std::string& path);
+    // Lays the user's file over the settings; a failure (unreadable, not one JSON object) leaves
+    // them as they were and says why.
+    engine::Result<void> Overlay(const std::string& path);
 };
 
 }  // namespace app

@@ -5,16 +5,24 @@
 
 namespace app {
 
+namespace {
+namespace fs = std::filesystem;
+
+bool HoldsContent(const fs::path& dir) {
+    std::error_code ec;
+    return fs::exists(dir / "build.json", ec);
+}
+}  // namespace
+
 std::string FindContentDir() {
-    namespace fs = std::filesystem;
     if (const char* env = std::getenv("MISSINGLINE_CONTENT"); env && *env) return env;
     std::error_code ec;
     fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
     for (int up = 0; !ec && up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        fs::path candidate = dir / "content";
-        if (fs::exists(candidate / "build.json", ec)) return candidate.string();
+        if (HoldsContent(dir / "content")) return (dir / "content").string();
         if (dir == dir.root_path()) break;
     }
+    if (HoldsContent(ML_SOURCE_CONTENT_DIR)) return ML_SOURCE_CONTENT_DIR;
     return "content";
 }
 

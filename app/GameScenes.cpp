@@ -4,8 +4,20 @@
 
 #include "shell/LoadingScene.h"
 #include "shell/MainScreen.h"
+#include "shell/SceneIndex.h"
 
 namespace app {
+
+namespace {
+constexpr int kSceneCount = 3;
+static_assert(Vorlicket::kLoadingScene != Vorlicket::kMainScreenScene &&
+                  Vorlicket::kLoadingScene != Vorlicket::kPlayScene &&
+                  Vorlicket::kMainScreenScene != Vorlicket::kPlayScene,
+              "each scene has a place of its own");
+static_assert(Vorlicket::kLoadingScene < kSceneCount && Vorlicket::kMainScreenScene < kSceneCount &&
+                  Vorlicket::kPlayScene < kSceneCount,
+              "every place is in the list");
+}  // namespace
 
 std::vector<engine::SceneBuilder> GameScenes(const std::string& contentDir,
                                              const BuildSettings& settings) {
@@ -20,7 +32,12 @@ std::vector<engine::SceneBuilder> GameScenes(
         Vorlicket::BuildMainScreen(e, soundDir);
     };
     auto buildPlay = [play](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *play); };
-    return {Vorlicket::BuildLoadingScene, buildMain, buildPlay};
+    // Each builder goes to the place shell/SceneIndex.h gives its scene, whatever the order here.
+    std::vector<engine::SceneBuilder> scenes(std::size_t{kSceneCount});
+    scenes[Vorlicket::kLoadingScene] = Vorlicket::BuildLoadingScene;
+    scenes[Vorlicket::kMainScreenScene] = buildMain;
+    scenes[Vorlicket::kPlayScene] = buildPlay;
+    return scenes;
 }
 
 }  // namespace app

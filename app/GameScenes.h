@@ -9,7 +9,8 @@
 
 namespace app {
 
-// The game's scene list: 0 loading, 1 main screen, 2 play.
+// The game's scene list, each scene at its index in shell/SceneIndex.h (loading, main screen,
+// play).
 std::vector<engine::SceneBuilder> GameScenes(const std::string& contentDir,
                                              const BuildSettings& settings);
 // The same list over play content already read.

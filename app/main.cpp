@@ -2,10 +2,10 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/AppInfo.h"
 #include "app/BuildSettings.h"
 #include "app/ContentDir.h"
 #include "app/GameScenes.h"
@@ -14,25 +14,18 @@
 #include "engine/app/Platform.h"
 #include "engine/app/Script.h"
 #include "engine/app/WindowDriver.h"
+#include "engine/core/Files.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/store/Store.h"
+#include "shell/SceneIndex.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
-}
-
 int PrintPrefs(const std::string& dataDir) {
-    auto store = engine::Store::Open(dataDir + "/prefs.db");
+    auto store = engine::Store::Open(engine::StoreFileIn(dataDir));
     nlohmann::ordered_json all = nlohmann::ordered_json::object();
     for (const auto& entry : store->All()) {
         if (entry.isText)
@@ -55,7 +48,12 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Missing Line: draw the missing part of each picture in one stroke."};
+    const app::AppInfo& info = app::GameInfo();
+    engine::log::SetLoggerName(info.loggerName);
+    const std::string referenceSize =
+        std::to_string(info.referenceWidth) + "x" + std::to_string(info.referenceHeight);
+
+    CLI::App cli{info.title + ": draw the missing part of each picture in one stroke."};
     bool headless = false, printPrefs = false;
     std::string scriptPath, dataDir, configPath, screenshot, size;
     int frames = -1;
@@ -70,8 +68,8 @@ int main(int argc, char** argv) {
     cli.add_option("--config", configPath, "A JSON file laid over the build settings");
     cli.add_option("--seed", seed, "Seed for the game's random numbers");
     cli.add_option("--size", size,
-                   "Screen size in pixels, e.g. 1280x720 (default 540x960): the window's first "
-                   "size, or the headless screen")
+                   "Screen size in pixels, e.g. 1280x720 (default " + referenceSize +
+                       "): the window's first size, or the headless screen")
         ->check([](const std::string& v) {
             int w = 0, h = 0;
             return ParseSize(v, w, h) ? std::string()
@@ -89,31 +87,31 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
 
-    if (dataDir.empty()) dataDir = engine::DefaultDataDir();
+    if (dataDir.empty()) dataDir = engine::DefaultDataDir(info.dataFolderName);
     if (printPrefs) return PrintPrefs(dataDir);
 
     std::string contentDir = app::FindContentDir();
     app::BuildSettings settings = app::BuildSettings::Load(contentDir);
     if (!configPath.empty()) {
-        if (std::string err = settings.Overlay(configPath); !err.empty()) {
-            std::cerr << "missingline: --config: " << err << "\n";
+        if (auto overlaid = settings.Overlay(configPath); !overlaid) {
+            std::cerr << "missingline: --config: " << overlaid.error() << "\n";
             return kUsageError;
         }
     }
 
     std::vector<engine::ScriptCommand> script;
     if (!scriptPath.empty()) {
-        std::string text;
-        if (!ReadFile(scriptPath, text)) {
-            std::cerr << "missingline: --script: cannot read '" << scriptPath << "'\n";
+        engine::Result<std::string> text = engine::ReadFile(scriptPath);
+        if (!text) {
+            std::cerr << "missingline: --script: " << text.error() << "\n";
             return kUsageError;
         }
-        auto parsed = engine::ParseScript(text);
-        if (!parsed.ok()) {
-            std::cerr << "missingline: " << scriptPath << ": " << parsed.error << "\n";
+        auto parsed = engine::ParseScript(*text);
+        if (!parsed) {
+            std::cerr << "missingline: " << scriptPath << ": " << parsed.error() << "\n";
             return kUsageError;
         }
-        script = std::move(parsed.commands);
+        script = std::move(parsed).value();
         headless = true;
     }
 
@@ -121,27 +119,27 @@ int main(int argc, char** argv) {
     options.headless = headless;
     options.dataDir = dataDir;
     options.seed = seed;
-    options.packageId = settings.Text("packageId", options.packageId);
-    options.versionText = settings.Text("versionText", options.versionText);
+    options.packageId = settings.Text("packageId", info.packageId);
+    options.versionText = settings.Text("versionText", info.versionText);
 
     if (!headless) {
-        std::string why;
-        if (!engine::WindowDriver::DisplayAvailable(why)) {
-            std::cerr << "missingline: cannot open a window: " << why << "\n"
+        if (auto display = engine::WindowDriver::DisplayAvailable(); !display) {
+            std::cerr << "missingline: cannot open a window: " << display.error() << "\n"
                       << "Run it headless instead, for example:\n"
                       << "  missingline --headless --frames 120 --screenshot shot.png\n";
             return 1;
         }
     }
 
-    int width = 540, height = 960;
+    int width = info.referenceWidth, height = info.referenceHeight;
     if (!size.empty()) ParseSize(size, width, height);
     engine::Game game(engine::Platform::Create(options), app::GameScenes(contentDir, settings));
     game.Resize(width, height);
-    game.Boot(0);
+    game.Boot(Vorlicket::kLoadingScene);
 
     if (!headless) {
         engine::WindowOptions window;
+        window.title = info.title;
         window.width = width;
         window.height = height;
         window.screenshotAtExit = screenshot;
@@ -157,6 +155,11 @@ int main(int argc, char** argv) {
     int rc = driver.RunScript(script, std::cerr);
     if (rc != 0) return rc;
     driver.RunFrames(frames >= 0 ? frames : (script.empty() ? 60 : 0));
-    if (!screenshot.empty() && !driver.Screenshot(screenshot)) return 1;
+    if (!screenshot.empty()) {
+        if (auto shot = driver.Screenshot(screenshot); !shot) {
+            std::cerr << "missingline: --screenshot: " << shot.error() << "\n";
+            return 1;
+        }
+    }
     return 0;
 }

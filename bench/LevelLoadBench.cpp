@@ -2,10 +2,9 @@
 // world with its colliders, and destroy the previous one.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "app/ContentDir.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/DrawLineCtr.h"
 #include "game/LevelDef.h"
@@ -14,10 +13,8 @@
 namespace {
 
 std::string ReadLevel(int id) {
-    std::ifstream in(std::string(ML_CONTENT_DIR) + "/Level/level" + std::to_string(id) + ".json");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return engine::ReadFile(app::FindContentDir() + "/Level/level" + std::to_string(id) + ".json")
+        .value();
 }
 
 void BM_LevelParse(benchmark::State& state) {

@@ -4,10 +4,12 @@
 
 #include <memory>
 
+#include "app/ContentDir.h"
 #include "engine/app/Game.h"
 #include "engine/app/Platform.h"
 #include "engine/render/Button.h"
 #include "shell/PlayScene.h"
+#include "shell/ReferenceSize.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ std::unique_ptr<engine::Game> StartPlay(
         engine::Platform::CreateForTests(),
         std::vector<engine::SceneBuilder>{
             [content](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *content); }});
+    game->Resize(Vorlicket::kReferenceWidth, Vorlicket::kReferenceHeight);
     game->Boot(0);
     game->Frame(engine::Game::kHeadlessFrame);
     return game;
@@ -24,7 +27,7 @@ std::unique_ptr<engine::Game> StartPlay(
 
 std::shared_ptr<Vorlicket::PlaySceneContent> Content() {
     return std::make_shared<Vorlicket::PlaySceneContent>(
-        Vorlicket::LoadPlaySceneContent(ML_CONTENT_DIR));
+        Vorlicket::LoadPlaySceneContent(app::FindContentDir()));
 }
 
 void OpenGrid(engine::Game& game) {

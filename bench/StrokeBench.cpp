@@ -10,6 +10,7 @@
 #include "engine/physics/EdgeCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/LineRenderer.h"
+#include "game/Layers.h"
 #include "game/StrokeRules.h"
 
 namespace {
@@ -33,7 +34,7 @@ struct StrokeWorld {
     explicit StrokeWorld(std::int64_t n) {
         engine.services.physics = &physics;
         engine::Object* o = engine.CreateObject("stroke");
-        o->layer = 8;
+        o->layer = Vorlicket::Layers::kStroke;
         collider = o->AddComponent<engine::EdgeCollider>();
         line = o->AddComponent<engine::LineRenderer>();
         for (std::int64_t i = 0; i < n; ++i) points.push_back(StrokePoint(i));

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameMgr.h"
 #include "game/HandHints.h"
+#include "game/Layers.h"
 #include "game/LineDetector.h"
 #include "game/SingleInstance.h"
 
@@ -99,7 +100,7 @@ void DrawLineCtr::ClearLine() {
 }
 
 bool DrawLineCtr::finished(Vec2 mousePos) const {
-    return !engine().physics().OverlapCircleAll(mousePos, 0, kNoDrawMask).empty();
+    return !engine().physics().OverlapCircleAll(mousePos, 0, Layers::kNoDrawMask).empty();
 }
 
 void DrawLineCtr::ThrowAway() {

@@ -16,9 +16,7 @@ class LineDetector;
 
 namespace Vorlicket::GameCtr::DrawLineController {
 
-inline constexpr std::uint32_t kStrokeMask = 1u << 8;   // the stroke's own layer
-inline constexpr std::uint32_t kNoDrawMask = 1u << 10;  // no-draw zones
-inline constexpr float kMinStep = 0.05f;                // world units between vertices
+inline constexpr float kMinStep = 0.05f;  // world units between vertices
 
 // Marks the line template; it has no behaviour of its own.
 class StrokeLine : public engine::Behaviour<StrokeLine> {};

@@ -1,8 +1,6 @@
 #include "game/LevelTemplates.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/Files.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PolygonCollider.h"
@@ -16,8 +14,6 @@ namespace Vorlicket {
 using engine::Object;
 
 namespace {
-
-constexpr int kNoDrawLayer = 10;
 
 Object* Child(Object& parent, std::string name) {
     auto child = Object::Create(std::move(name));
@@ -102,7 +98,7 @@ std::shared_ptr<Object> BuildLevelTemplate(const LevelDef& def, const LevelLook&
         checker->Points.emplace_back(p);
     }
     AddZones(*Child(*root, "StartZones"), def.startZones, look.startLayer);
-    AddZones(*Child(*root, "NoDrawZones"), def.noDrawZones, kNoDrawLayer);
+    AddZones(*Child(*root, "NoDrawZones"), def.noDrawZones, Layers::kNoDraw);
     return root;
 }
 
@@ -124,11 +120,9 @@ std::string LevelTemplates::FileOf(int id) const {
 
 LevelTemplates::Entry LevelTemplates::ReadAndParse(int id) const {
     std::string file = FileOf(id);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {nullptr, file + ": there is no such level template"};
-    std::stringstream text;
-    text << in.rdbuf();
-    LevelParse parsed = ParseLevel(text.str(), file);
+    engine::Result<std::string> text = engine::ReadFile(file);
+    if (!text) return {nullptr, file + ": there is no such level template"};
+    LevelParse parsed = ParseLevel(*text, file);
     if (!parsed.def) return {nullptr, parsed.error};
     if (parsed.def->id != id)
         return {nullptr, file + ": id: says " + std::to_string(parsed.def->id) +

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "game/Layers.h"
 #include "game/LevelDef.h"
 
 namespace Vorlicket {
 
 struct LevelLook {
-    int startLayer = 9;                                         // collision layer of start zones
+    int startLayer = Layers::kStartDefault;                     // collision layer of start zones
     engine::Color marker = engine::Color::Rgb(0xe4572e, 0.9f);  // target point markers
     float markerUnitsPerWorld = 100;                            // layout units per world unit
 };

@@ -10,6 +10,7 @@
 #include "game/GameData.h"
 #include "game/GameMgr.h"
 #include "game/HandHints.h"
+#include "game/Layers.h"
 #include "net/LogManager.h"
 #include "shell/GameUIMgr.h"
 #include "shell/LvlMainsceen.h"
@@ -18,7 +19,6 @@
 namespace Vorlicket {
 
 using GameCtr::DrawLineController::DrawLineCtr;
-using GameCtr::DrawLineController::kStrokeMask;
 
 int RoundHalfToEven(float seconds) {
     float whole = std::floor(seconds);
@@ -40,7 +40,7 @@ void LineDetector::Start() {
 }
 
 bool LineDetector::IsRight(engine::Vec2 position) const {
-    return engine().physics().OverlapCircle(position, _Radius, kStrokeMask) != nullptr;
+    return engine().physics().OverlapCircle(position, _Radius, Layers::kStrokeMask) != nullptr;
 }
 
 void LineDetector::OnDetectLine() {

@@ -2,9 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/Files.h"
 #include "engine/log/Log.h"
 
 namespace Vorlicket {
@@ -13,14 +11,12 @@ using nlohmann::json;
 
 namespace {
 std::optional<json> ReadJson(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    engine::Result<std::string> text = engine::ReadFile(file);
+    if (!text) {
         engine::log::Error("{}: cannot be read; using the defaults", file);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json j = json::parse(text.str(), nullptr, false);
+    json j = json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         engine::log::Error("{}: is not one JSON object; using the defaults", file);
         return std::nullopt;
@@ -49,8 +45,9 @@ SceneSettings LoadSceneSettings(const std::string& contentDir) {
     // No higher than the catalogue maps: every playable level has a picture and a grid cell.
     Read<int>(*j, file, "playableMaximum", s.playableMaximum,
               [](int v) { return v >= 1 && v <= kLastMappedLevel; });
-    Read<int>(*j, file, "startLayer", s.startLayer,
-              [](int v) { return v >= 0 && v < 32 && v != 8 && v != 10; });
+    Read<int>(*j, file, "startLayer", s.startLayer, [](int v) {
+        return engine::LayerBit(v) != 0 && v != Layers::kStroke && v != Layers::kNoDraw;
+    });
     Read<float>(*j, file, "penOffset", s.penOffset, [](float v) { return v >= 0 && v < 2; });
     Read<float>(*j, file, "winStarDuration", s.winStarDuration, [](float v) { return v > 0; });
     Read<int>(*j, file, "firstLevelLoad", s.firstLevelLoad, [](int v) { return v >= 1; });

@@ -3,17 +3,18 @@
 // Every field has a default, so a missing or broken file still gives a playable game.
 #include <string>
 
+#include "game/Layers.h"
 #include "game/LevelCatalogue.h"
 
 namespace Vorlicket {
 
 struct SceneSettings {
-    int playableMaximum = 1400;    // highest level number that may be played
-    int startLayer = 9;            // collision layer on which a stroke may begin
-    float penOffset = 0.3f;        // world units between the fingertip and the pen cursor
-    float winStarDuration = 0.5f;  // seconds of the win star's glide
-    int firstLevelLoad = 1;        // the level loaded when nothing is stored yet
-    int tapCode = 5;               // the developer panel opens after tapCode to tapCode + 2 taps
+    int playableMaximum = 1400;              // highest level number that may be played
+    int startLayer = Layers::kStartDefault;  // collision layer on which a stroke may begin
+    float penOffset = 0.3f;                  // world units between the fingertip and the pen cursor
+    float winStarDuration = 0.5f;            // seconds of the win star's glide
+    int firstLevelLoad = 1;                  // the level loaded when nothing is stored yet
+    int tapCode = 5;                         // taps to open the developer panel: this to this + 2
 };
 
 // Reads content/settings.json; a missing or malformed file or field logs an error naming it and

@@ -72,7 +72,7 @@ Camera* ScreenCamera(Engine& e) {
 Object* ScreenCanvas(Engine& e) {
     Object* canvas = e.CreateObject("Canvas");
     canvas->AddComponent<Canvas>()->sortingOrder = 10;
-    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<CanvasScaler>()->referenceResolution = kReferenceSize;
     FitToScreen(canvas);
     return canvas;
 }

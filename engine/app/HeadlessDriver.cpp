@@ -72,11 +72,9 @@ void HeadlessDriver::RunFrames(int count) {
     for (int i = 0; i < count; ++i) Frame();
 }
 
-bool HeadlessDriver::Screenshot(const std::string& path) {
+Result<void> HeadlessDriver::Screenshot(const std::string& path) {
     game_.Render();
-    if (game_.surface().WritePng(path)) return true;
-    log::Error("Could not write the screenshot '{}'", path);
-    return false;
+    return game_.surface().WritePng(path);
 }
 
 int HeadlessDriver::Fail(std::ostream& err, const ScriptCommand& c, const std::string& seen) {
@@ -163,7 +161,8 @@ int HeadlessDriver::RunScript(const std::vector<ScriptCommand>& commands, std::o
                 game_.Frame(Game::kHeadlessFrame);
                 break;
             case Kind::Screenshot:
-                if (!Screenshot(c.name)) return Fail(err, c, "the file could not be written");
+                if (Result<void> shot = Screenshot(c.name); !shot)
+                    return Fail(err, c, shot.error());
                 break;
             case Kind::ExpectActive:
             case Kind::ExpectInactive: {

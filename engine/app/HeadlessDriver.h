@@ -21,8 +21,8 @@ public:
     // Runs the commands in order. Returns 0, or 1 after printing the failed line and what was
     // seen to `err`. `quit` ends the run early with 0.
     int RunScript(const std::vector<ScriptCommand>& commands, std::ostream& err);
-    // Renders the current frame and writes it as PNG; false (logged) when it cannot be written.
-    bool Screenshot(const std::string& path);
+    // Renders the current frame and writes it as PNG; a failure says why it was not written.
+    Result<void> Screenshot(const std::string& path);
 
 private:
     void Frame();  // one frame with no new input

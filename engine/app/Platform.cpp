@@ -20,7 +20,7 @@ Platform::~Platform() = default;
 std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
     auto p = std::make_unique<Platform>();
     p->audio = options.headless ? AudioSystem::CreateHeadless() : AudioSystem::CreateDevice();
-    p->store = Store::Open(options.dataDir + "/prefs.db");
+    p->store = Store::Open(StoreFileIn(options.dataDir));
     SystemDevice::Settings settings;
     settings.dataDir = options.dataDir;
     settings.packageId = options.packageId;

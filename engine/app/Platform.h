@@ -22,8 +22,8 @@ struct PlatformOptions {
     bool headless = true;
     std::string dataDir;                // the store and the device id live here
     std::optional<std::uint32_t> seed;  // fixes the device's random numbers
-    std::string packageId = "com.studio.missingline";
-    std::string versionText = "0.1.0";
+    std::string packageId;              // the app's package identifier, reported by the device
+    std::string versionText;            // the app's version, reported by the device
 };
 
 class Platform {

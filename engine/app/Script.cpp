@@ -52,43 +52,43 @@ const std::unordered_map<std::string, Kind> kKinds = {
     {"quit", Kind::Quit},
 };
 
-// Parses one non-empty line; returns an error text or "".
-std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
+// Parses one non-empty line into `cmd`; a failure says what is wrong with it.
+Result<void> ParseLine(const std::string& line, ScriptCommand& cmd) {
     std::istringstream in(line);
     std::string word;
     in >> word;
     auto it = kKinds.find(word);
-    if (it == kKinds.end()) return "unknown command '" + word + "'";
+    if (it == kKinds.end()) return Fail("unknown command '" + word + "'");
     cmd.kind = it->second;
     std::vector<std::string> args;
     for (std::string a; in >> a;) args.push_back(a);
 
-    auto points = [&](size_t minimum, size_t maximum) -> std::string {
+    auto points = [&](size_t minimum, size_t maximum) -> Result<void> {
         if (args.size() % 2 != 0 || args.size() < 2 * minimum || args.size() > 2 * maximum)
-            return word + " needs " +
-                   (minimum == maximum ? std::to_string(minimum) + " point"
-                                       : "two or more points") +
-                   " as X Y numbers";
+            return Fail(
+                word + " needs " +
+                (minimum == maximum ? std::to_string(minimum) + " point" : "two or more points") +
+                " as X Y numbers");
         for (size_t i = 0; i < args.size(); i += 2) {
             Vec2 p;
             if (!ParseFloat(args[i], p.x) || !ParseFloat(args[i + 1], p.y))
-                return "'" + args[i] + " " + args[i + 1] + "' is not a point";
+                return Fail("'" + args[i] + " " + args[i + 1] + "' is not a point");
             cmd.points.push_back(p);
         }
-        return "";
+        return Done();
     };
 
     switch (cmd.kind) {
         case Kind::Frames:
             if (args.size() != 1 || !ParseInt(args[0], cmd.count) || cmd.count < 0)
-                return "frames needs one whole number of frames";
-            return "";
+                return Fail("frames needs one whole number of frames");
+            return Done();
         case Kind::Wait: {
             float s = 0;
             if (args.size() != 1 || !ParseFloat(args[0], s) || s < 0)
-                return "wait needs a number of seconds";
+                return Fail("wait needs a number of seconds");
             cmd.seconds = double(s);
-            return "";
+            return Done();
         }
         case Kind::Press:
         case Kind::Move:
@@ -97,44 +97,45 @@ std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
             return points(2, 1u << 30);
         case Kind::Release:
         case Kind::Quit:
-            return args.empty() ? "" : word + " takes no arguments";
+            if (!args.empty()) return Fail(word + " takes no arguments");
+            return Done();
         case Kind::Click:
         case Kind::ExpectActive:
         case Kind::ExpectInactive:
-            if (args.size() != 1) return word + " needs one object name";
+            if (args.size() != 1) return Fail(word + " needs one object name");
             cmd.name = args[0];
-            return "";
+            return Done();
         case Kind::Wheel:
             if (args.size() != 2 || !ParseInt(args[1], cmd.count))
-                return "wheel needs an object name and a whole number of steps";
+                return Fail("wheel needs an object name and a whole number of steps");
             cmd.name = args[0];
-            return "";
+            return Done();
         case Kind::Screenshot:
-            if (args.empty()) return "screenshot needs a file name";
+            if (args.empty()) return Fail("screenshot needs a file name");
             cmd.name = RestOf(line, word);
-            return "";
+            return Done();
         case Kind::Type:
-            if (args.empty()) return "type needs the text to type";
+            if (args.empty()) return Fail("type needs the text to type");
             cmd.text = RestOf(line, word);
-            return "";
+            return Done();
         case Kind::ExpectText:
-            if (args.size() < 2) return "expect-text needs an object name and the text";
+            if (args.size() < 2) return Fail("expect-text needs an object name and the text");
             cmd.name = args[0];
             cmd.text = RestOf(RestOf(line, word), args[0]);
-            return "";
+            return Done();
         case Kind::Net:
             if (args.size() != 1 || (args[0] != "online" && args[0] != "offline"))
-                return "net needs online or offline";
+                return Fail("net needs online or offline");
             cmd.online = args[0] == "online";
-            return "";
+            return Done();
     }
-    return "unknown command";
+    return Fail("unknown command");
 }
 
 }  // namespace
 
-ScriptParse ParseScript(const std::string& text) {
-    ScriptParse out;
+Result<std::vector<ScriptCommand>> ParseScript(const std::string& text) {
+    std::vector<ScriptCommand> commands;
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -147,14 +148,11 @@ ScriptParse ParseScript(const std::string& text) {
         ScriptCommand cmd{};
         cmd.line = lineNo;
         cmd.source = line;
-        if (std::string err = ParseLine(line, cmd); !err.empty()) {
-            out.error = "line " + std::to_string(lineNo) + ": " + err + ": " + line;
-            out.commands.clear();
-            return out;
-        }
-        out.commands.push_back(std::move(cmd));
+        if (Result<void> parsed = ParseLine(line, cmd); !parsed)
+            return Fail("line " + std::to_string(lineNo) + ": " + parsed.error() + ": " + line);
+        commands.push_back(std::move(cmd));
     }
-    return out;
+    return commands;
 }
 
 }  // namespace engine

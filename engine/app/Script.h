@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -38,12 +39,7 @@ struct ScriptCommand {
     bool online = true;        // net
 };
 
-struct ScriptParse {
-    std::vector<ScriptCommand> commands;
-    std::string error;  // empty when the whole script parsed; otherwise names the line
-    bool ok() const { return error.empty(); }
-};
-
-ScriptParse ParseScript(const std::string& text);
+// Every command of the script, or a failure naming the first line that does not parse.
+Result<std::vector<ScriptCommand>> ParseScript(const std::string& text);
 
 }  // namespace engine

@@ -36,17 +36,13 @@ Vec2 ToScreen(const SdlWindow& w, float x, float y, const Engine& e) {
 
 }  // namespace
 
-bool WindowDriver::DisplayAvailable(std::string& why) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        return false;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = std::string("SDL could not start video: ") + SDL_GetError();
-        return false;
-    }
+Result<void> WindowDriver::DisplayAvailable() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return Fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Fail(std::string("SDL could not start video: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return Done();
 }
 
 int WindowDriver::Run(Game& game, const WindowOptions& options) {
@@ -56,9 +52,11 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
         return 1;
     }
     SdlWindow w;
-    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const int width = options.width > 0 ? options.width : game.engine().screenWidth;
+    const int height = options.height > 0 ? options.height : game.engine().screenHeight;
+    w.window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) {
         log::Error("Could not open the window: {}", SDL_GetError());
         return 1;
@@ -177,8 +175,10 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
         if (options.maxFrames > 0 && ++frames >= options.maxFrames) running = false;
     }
     if (game.platform().device) game.platform().device->SetVibrateHandler({});
-    if (!options.screenshotAtExit.empty() && !game.surface().WritePng(options.screenshotAtExit))
-        log::Error("Could not write the screenshot '{}'", options.screenshotAtExit);
+    if (!options.screenshotAtExit.empty()) {
+        if (Result<void> shot = game.surface().WritePng(options.screenshotAtExit); !shot)
+            log::Error("Could not write the screenshot: {}", shot.error());
+    }
     return 0;
 }
 

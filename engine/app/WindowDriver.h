@@ -4,21 +4,22 @@
 #include <string>
 
 #include "engine/app/Game.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
 struct WindowOptions {
-    std::string title = "Missing Line";
-    int width = 540;  // pixels, portrait
-    int height = 960;
+    std::string title;             // the window's title bar; none when empty
+    int width = 0;                 // pixels; 0: the game's screen width
+    int height = 0;                // pixels; 0: the game's screen height
     int maxFrames = 0;             // 0: until the window is closed
     std::string screenshotAtExit;  // PNG of the last frame, if set
 };
 
 class WindowDriver {
 public:
-    // Returns false (and logs why) when no window can be opened, e.g. without a display.
-    static bool DisplayAvailable(std::string& why);
+    // Whether a window can be opened; a failure says why (no display, or SDL's video refused).
+    static Result<void> DisplayAvailable();
     // Runs until the window is closed (or maxFrames); returns the process exit code.
     static int Run(Game& game, const WindowOptions& options);
 

@@ -7,19 +7,15 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "engine/core/Files.h"
 
 namespace engine {
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-ClipFileLength Refused(std::string why) {
-    return {0, std::move(why)};
-}
 
 bool StartsWith(const Bytes& bytes, size_t at, const char* tag) {
     size_t n = std::strlen(tag);
@@ -33,25 +29,25 @@ std::uint64_t ReadLE(const unsigned char* p, int bytes) {
 }
 
 // SDL decodes every WAV encoding SDL_mixer plays (PCM, float, ADPCM), and needs no device.
-ClipFileLength WavLength(const Bytes& bytes) {
-    if (bytes.size() > size_t(INT_MAX)) return Refused("the file is too large");
+Result<double> WavLength(const Bytes& bytes) {
+    if (bytes.size() > size_t(INT_MAX)) return Fail("the file is too large");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length))
-        return Refused(std::string("the WAV data is damaged (") + SDL_GetError() + ")");
+        return Fail(std::string("the WAV data is damaged (") + SDL_GetError() + ")");
     SDL_FreeWAV(samples);
     unsigned frameBytes = unsigned(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (frameBytes == 0 || spec.freq <= 0) return Refused("the WAV format is not understood");
+    if (frameBytes == 0 || spec.freq <= 0) return Fail("the WAV format is not understood");
     Uint32 frames = length / frameBytes;
-    if (frames == 0) return Refused("it holds no samples");
-    return {double(frames) / double(spec.freq), ""};
+    if (frames == 0) return Fail("it holds no samples");
+    return double(frames) / double(spec.freq);
 }
 
 // An Ogg stream's last granule position counts its samples; the first packet names the codec
 // and the rate. Only the first logical stream is measured.
-ClipFileLength OggLength(const Bytes& bytes) {
+Result<double> OggLength(const Bytes& bytes) {
     constexpr size_t kHeader = 27;  // page header before the segment table
     size_t at = 0;
     bool haveCodec = false;
@@ -61,14 +57,14 @@ ClipFileLength OggLength(const Bytes& bytes) {
     std::int64_t lastGranule = -1;
     while (at < bytes.size()) {
         if (!StartsWith(bytes, at, "OggS") || bytes.size() < at + kHeader)
-            return Refused("the Ogg pages are damaged");
+            return Fail("the Ogg pages are damaged");
         const unsigned char* page = bytes.data() + at;
         size_t segments = page[26];
-        if (bytes.size() < at + kHeader + segments) return Refused("the Ogg file is cut short");
+        if (bytes.size() < at + kHeader + segments) return Fail("the Ogg file is cut short");
         size_t bodySize = 0;
         for (size_t i = 0; i < segments; ++i) bodySize += page[kHeader + i];
         size_t body = at + kHeader + segments;
-        if (bytes.size() < body + bodySize) return Refused("the Ogg file is cut short");
+        if (bytes.size() < body + bodySize) return Fail("the Ogg file is cut short");
         auto granule = std::int64_t(ReadLE(page + 6, 8));
         std::uint64_t pageSerial = ReadLE(page + 14, 4);
         if (!haveCodec) {
@@ -78,9 +74,9 @@ ClipFileLength OggLength(const Bytes& bytes) {
                 rate = 48000;  // Opus positions always count 48 kHz samples
                 preSkip = std::int64_t(ReadLE(bytes.data() + body + 10, 2));
             } else {
-                return Refused("the Ogg file holds neither Vorbis nor Opus sound");
+                return Fail("the Ogg file holds neither Vorbis nor Opus sound");
             }
-            if (rate <= 0) return Refused("the Ogg sample rate is zero");
+            if (rate <= 0) return Fail("the Ogg sample rate is zero");
             haveCodec = true;
             serial = pageSerial;
         } else if (pageSerial == serial && granule >= 0) {
@@ -89,21 +85,21 @@ ClipFileLength OggLength(const Bytes& bytes) {
         at = body + bodySize;
     }
     std::int64_t samples = lastGranule - preSkip;
-    if (samples <= 0) return Refused("it holds no samples");
-    return {double(samples) / rate, ""};
+    if (samples <= 0) return Fail("it holds no samples");
+    return double(samples) / rate;
 }
 
 }  // namespace
 
-ClipFileLength ReadClipFileLength(const std::string& path) {
+Result<double> ReadClipFileLength(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Refused("there is no such file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Refused("the file cannot be read");
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!std::filesystem::is_regular_file(path, ec)) return Fail("there is no such file");
+    Result<std::string> file = ReadFile(path);
+    if (!file) return Fail("the file cannot be read");
+    const Bytes bytes(file->begin(), file->end());
     if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")) return WavLength(bytes);
     if (StartsWith(bytes, 0, "OggS")) return OggLength(bytes);
-    return Refused("it is neither a WAV nor an Ogg sound file");
+    return Fail("it is neither a WAV nor an Ogg sound file");
 }
 
 std::string ClipNameFromPath(const std::string& path) {

@@ -11,12 +11,12 @@ public:
     bool headless() const override { return true; }
 
     std::shared_ptr<AudioClip> Load(const std::string& path) override {
-        ClipFileLength file = ReadClipFileLength(path);
-        if (!file.error.empty()) {
-            log::Error("Could not load the sound '{}': {}", path, file.error);
+        Result<double> seconds = ReadClipFileLength(path);
+        if (!seconds) {
+            log::Error("Could not load the sound '{}': {}", path, seconds.error());
             return nullptr;
         }
-        return std::make_shared<AudioClip>(ClipNameFromPath(path), float(file.seconds));
+        return std::make_shared<AudioClip>(ClipNameFromPath(path), float(*seconds));
     }
 };
 

@@ -76,8 +76,10 @@ public:
 
     Time time;
     Services services;
-    int screenWidth = 540;   // pixels
-    int screenHeight = 960;  // pixels
+    // Pixels; the driver sets the real size (Game::Resize). Until then an ordinary portrait
+    // phone screen, so a test game that never sizes it still has a screen to press on.
+    int screenWidth = 720;
+    int screenHeight = 1280;
 
     Input& input() const { return *services.input; }
     PhysicsWorld& physics() const { return *services.physics; }

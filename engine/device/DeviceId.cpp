@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/core/Files.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -52,12 +53,11 @@ std::string LoadOrMakeDeviceId(const std::string& folder) {
     const fs::path file = fs::path(folder) / kDeviceIdFileName;
     std::error_code ec;
     if (fs::exists(file, ec)) {
-        std::string text;
-        std::ifstream in(file);
-        std::getline(in, text);
+        Result<std::string> read = ReadFile(file.string());
+        std::string text = read ? read->substr(0, read->find('\n')) : std::string();
         while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
             text.pop_back();
-        if (in && IsDeviceId(text)) return text;
+        if (IsDeviceId(text)) return text;
         log::Warning("Device: {} is unreadable or holds no device id; making a new one",
                      file.string());
     }

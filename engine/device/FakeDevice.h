@@ -15,7 +15,7 @@ class FakeDevice : public Device {
 public:
     // ---- answers (set freely) ----
     std::string uniqueId = "0123456789abcdef0123456789abcdef";
-    std::string package = "com.example.missingline";
+    std::string package = "com.example.app";
     std::string version = "1.0";
     std::string region = "US";
     std::string timeZone = "UTC";

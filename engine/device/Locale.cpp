@@ -4,7 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+
+#include "engine/core/Files.h"
 
 namespace engine {
 
@@ -87,7 +88,8 @@ std::string CurrentRegion() {
 std::string CurrentTimeZone() {
     const char* tz = std::getenv("TZ");
     std::string etcTimezone;
-    if (std::ifstream in("/etc/timezone"); in) std::getline(in, etcTimezone);
+    if (Result<std::string> text = ReadFile("/etc/timezone"))
+        etcTimezone = text->substr(0, text->find('\n'));
     std::error_code ec;
     std::string link = std::filesystem::read_symlink("/etc/localtime", ec).string();
     return TimeZoneFrom(tz ? tz : "", etcTimezone, ec ? "" : link);

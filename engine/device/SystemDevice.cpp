@@ -59,10 +59,9 @@ int SystemDevice::RandomRange(int minInclusive, int maxExclusive) {
 }
 
 bool SystemDevice::OpenUrl(const std::string& url) {
-    std::string reason;
-    std::optional<std::string> address = DesktopAddress(url, reason);
+    Result<std::string> address = DesktopAddress(url);
     if (!address) {
-        log::Warning("Device: refused to open {:?}: {}", url, reason);
+        log::Warning("Device: refused to open {:?}: {}", url, address.error());
         return false;
     }
     log::Info("Device: opening {}", *address);

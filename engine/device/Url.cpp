@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace engine {
 
@@ -24,37 +25,26 @@ std::optional<std::string> Scheme(std::string_view url) {
 
 }  // namespace
 
-std::optional<std::string> DesktopAddress(std::string_view url, std::string& reason) {
+Result<std::string> DesktopAddress(std::string_view url) {
     // A space or control character has no place in an address, and a newline could smuggle a
     // second line into whatever reads it.
     if (std::any_of(url.begin(), url.end(), [](char c) {
             auto u = static_cast<unsigned char>(c);
             return u <= 0x20 || u == 0x7f;
         })) {
-        reason = "it contains spaces or control characters";
-        return std::nullopt;
+        return Fail("it contains spaces or control characters");
     }
     std::optional<std::string> scheme = Scheme(url);
-    if (!scheme) {
-        reason = "it has no scheme";
-        return std::nullopt;
-    }
+    if (!scheme) return Fail("it has no scheme");
     const bool web = *scheme == "http" || *scheme == "https";
-    if (!web && *scheme != "market") {
-        reason = "the scheme \"" + *scheme + "\" is not allowed (only http, https and market)";
-        return std::nullopt;
-    }
+    if (!web && *scheme != "market")
+        return Fail("the scheme \"" + *scheme + "\" is not allowed (only http, https and market)");
     std::string_view rest = url.substr(scheme->size() + 1);
-    if (rest.substr(0, 2) != "//" || rest.size() == 2) {
-        reason = "it has nothing after the scheme";
-        return std::nullopt;
-    }
+    if (rest.substr(0, 2) != "//" || rest.size() == 2)
+        return Fail("it has nothing after the scheme");
     rest.remove_prefix(2);
     if (web) {
-        if (rest.front() == '/') {
-            reason = "it names no host";
-            return std::nullopt;
-        }
+        if (rest.front() == '/') return Fail("it names no host");
         return std::string(url);
     }
     constexpr std::string_view play = "https://play.google.com/store/";
@@ -64,8 +54,7 @@ std::optional<std::string> DesktopAddress(std::string_view url, std::string& rea
         }
     }
     if (rest.substr(0, 7) == "search?") return std::string(play) + std::string(rest);
-    reason = "it is not a store page this game knows";
-    return std::nullopt;
+    return Fail("it is not a store page this game knows");
 }
 
 }  // namespace engine

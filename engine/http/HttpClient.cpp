@@ -57,19 +57,16 @@ HttpClient::~HttpClient() {
 RequestId HttpClient::Send(HttpRequest request, Done done) {
     const RequestId id = nextId_++;
     auto transfer = std::make_unique<Transfer>(id, std::move(request), std::move(done));
-    std::string why = multi_ ? transfer->Prepare() : "the HTTP client could not start";
-    if (why.empty()) {
+    Result<void> started = multi_ ? transfer->Prepare() : Fail("the HTTP client could not start");
+    if (started) {
         const CURLMcode rc = curl_multi_add_handle(multi_, transfer->handle());
-        if (rc != CURLM_OK) why = curl_multi_strerror(rc);
+        if (rc != CURLM_OK) started = Fail(curl_multi_strerror(rc));
     }
-    if (!why.empty()) {
+    if (!started) {
         // Told through the callback like any failure, on a later frame, so callers have one path.
         std::string url = LoggedUrl(transfer->request().url);
-        LogFailure("refused", transfer->request().method, url, why);
-        HttpResponse response;
-        response.networkError = true;
-        response.error = std::move(why);
-        ready_.push_back({id, transfer->TakeDone(), std::move(response), std::move(url)});
+        LogFailure("refused", transfer->request().method, url, started.error());
+        ready_.push_back({id, transfer->TakeDone(), Fail(started.error()), std::move(url)});
         return id;
     }
     active_.emplace(id, std::move(transfer));
@@ -120,11 +117,9 @@ void HttpClient::CollectFinished() {
         curl_multi_remove_handle(multi_, easy);
         if (it == active_.end()) continue;
         Transfer& transfer = *it->second;
-        HttpResponse response = transfer.Finish(result);
+        Result<HttpResponse> response = transfer.Finish(result);
         std::string url = LoggedUrl(transfer.request().url);
-        if (response.networkError) {
-            LogFailure("failed", transfer.request().method, url, response.error);
-        }
+        if (!response) LogFailure("failed", transfer.request().method, url, response.error());
         ready_.push_back({transfer.id(), transfer.TakeDone(), std::move(response), std::move(url)});
         active_.erase(it);
     }

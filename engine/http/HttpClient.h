@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -26,19 +27,19 @@ struct HttpRequest {
     std::string body;           // POST body, any bytes
     bool chunked = false;       // send the body with Transfer-Encoding: chunked, no Content-Length
     double timeoutSeconds = 5;  // the whole transfer, connecting included
-    // A longer answer body aborts the transfer: a network error, "response too large".
+    // A longer answer body aborts the transfer: a network failure, "response too large".
     std::size_t maxResponseBytes = std::size_t{8} << 20;
     bool binary = false;           // a hint for callers; bodies are byte-exact either way
     bool followRedirects = false;  // when false a 3xx is handed back as it is
 };
 
+// An HTTP answer, whatever its status. A request that got none (refused, DNS, TLS, time-out, too
+// large) is a failed Result<HttpResponse> instead, its error curl's message or ours.
 struct HttpResponse {
-    bool networkError = false;  // no HTTP answer: refused, DNS, TLS, time-out, too large, cancelled
-    std::string error;          // why, when networkError (curl's message or ours)
-    long status = 0;            // HTTP status; 0 on a network error
-    std::string body;           // the answer's bytes, exact
-    HttpHeaders headers;        // the final answer's headers, in arrival order
-    bool ok() const { return !networkError && status >= 200 && status < 300; }
+    long status = 0;      // HTTP status
+    std::string body;     // the answer's bytes, exact
+    HttpHeaders headers;  // the final answer's headers, in arrival order
+    bool success() const { return status >= 200 && status < 300; }
 };
 
 using RequestId = std::uint64_t;  // 0 is never a request
@@ -50,7 +51,7 @@ class Transfer;
 // The platform owns one, sets engine.services.http to it and registers it with AddSystem.
 class HttpClient : public System {
 public:
-    using Done = std::function<void(const HttpResponse&)>;
+    using Done = std::function<void(const Result<HttpResponse>&)>;
 
     HttpClient();
     ~HttpClient() override;  // cancels every request still pending; no callback runs
@@ -59,7 +60,7 @@ public:
 
     // Starts a request; `done` runs exactly once, inside a later BeginFrame (or WaitAll), unless
     // the request is cancelled. A request refused up front (bad method or header) completes as a
-    // network error the same way.
+    // network failure the same way.
     RequestId Send(HttpRequest request, Done done);
     // Drops a pending request; its callback never runs. Unknown or finished ids are ignored.
     void Cancel(RequestId id);
@@ -77,7 +78,7 @@ private:
     struct Completion {
         RequestId id;
         Done done;
-        HttpResponse response;
+        Result<HttpResponse> response;
         std::string loggedUrl;
     };
 

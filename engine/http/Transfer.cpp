@@ -61,25 +61,26 @@ Transfer::~Transfer() {
     curl_slist_free_all(headerLines_);
 }
 
-std::string Transfer::Prepare() {
+Result<void> Transfer::Prepare() {
     const bool post = request_.method == "POST";
-    if (!post && request_.method != "GET") return "unsupported method (GET or POST only)";
-    if (!post && (!request_.body.empty() || request_.chunked)) return "a GET carries no body";
+    if (!post && request_.method != "GET") return Fail("unsupported method (GET or POST only)");
+    if (!post && (!request_.body.empty() || request_.chunked)) return Fail("a GET carries no body");
     const double timeout = request_.timeoutSeconds;
-    if (!std::isfinite(timeout) || timeout <= 0) return "the time-out must be positive seconds";
+    if (!std::isfinite(timeout) || timeout <= 0)
+        return Fail("the time-out must be positive seconds");
     for (std::size_t i = 0; i < request_.headers.size(); ++i) {
         const auto& [name, value] = request_.headers[i];
         // Only the position is reported: a value may carry a key.
         if (!IsHeaderName(name) || !IsHeaderValue(value)) {
-            return "header " + std::to_string(i + 1) + " is malformed";
+            return Fail("header " + std::to_string(i + 1) + " is malformed");
         }
     }
     easy_ = curl_easy_init();
-    if (!easy_) return "out of memory";
+    if (!easy_) return Fail("out of memory");
     return SetOptions();
 }
 
-std::string Transfer::SetOptions() {
+Result<void> Transfer::SetOptions() {
     const bool post = request_.method == "POST";
     bool namesExpect = false, namesType = false, namesEncoding = false;
     for (const auto& [name, value] : request_.headers) {
@@ -88,16 +89,16 @@ std::string Transfer::SetOptions() {
         namesEncoding = namesEncoding || SameName(name, "Transfer-Encoding");
         // "Name;" is curl's way of sending a header with an empty value.
         if (!Append(headerLines_, value.empty() ? name + ";" : name + ": " + value)) {
-            return "out of memory";
+            return Fail("out of memory");
         }
     }
     // A bare "Name:" removes a header curl would add on its own: no made-up form content type,
     // and no "Expect: 100-continue" that stalls the body until the server answers or a second
     // passes.
-    if (post && !namesType && !Append(headerLines_, "Content-Type:")) return "out of memory";
-    if (post && !namesExpect && !Append(headerLines_, "Expect:")) return "out of memory";
+    if (post && !namesType && !Append(headerLines_, "Content-Type:")) return Fail("out of memory");
+    if (post && !namesExpect && !Append(headerLines_, "Expect:")) return Fail("out of memory");
     if (request_.chunked && !namesEncoding && !Append(headerLines_, "Transfer-Encoding: chunked")) {
-        return "out of memory";
+        return Fail("out of memory");
     }
 
     const double seconds = std::min(request_.timeoutSeconds, kMaxTimeoutSeconds);
@@ -142,22 +143,17 @@ std::string Transfer::SetOptions() {
                              static_cast<curl_off_t>(request_.body.size())));
         set(curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.body.data()));
     }
-    return rc == CURLE_OK ? std::string() : curl_easy_strerror(rc);
+    if (rc != CURLE_OK) return Fail(curl_easy_strerror(rc));
+    return Done();
 }
 
-HttpResponse Transfer::Finish(CURLcode result) {
-    HttpResponse response;
+Result<HttpResponse> Transfer::Finish(CURLcode result) {
     if (result != CURLE_OK) {
-        response.networkError = true;
-        if (abortReason_) {
-            response.error = abortReason_;
-        } else if (result == CURLE_FILESIZE_EXCEEDED) {
-            response.error = "response too large";
-        } else {
-            response.error = errorText_[0] != '\0' ? errorText_ : curl_easy_strerror(result);
-        }
-        return response;
+        if (abortReason_) return Fail(abortReason_);
+        if (result == CURLE_FILESIZE_EXCEEDED) return Fail("response too large");
+        return Fail(errorText_[0] != '\0' ? errorText_ : curl_easy_strerror(result));
     }
+    HttpResponse response;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(body_);
     response.headers = std::move(headers_);

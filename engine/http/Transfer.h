@@ -18,10 +18,10 @@ public:
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
-    // Checks the request and sets the easy handle up: empty on success, else why it is refused.
-    std::string Prepare();
-    // The response for curl's final result; call once, after the transfer is done.
-    HttpResponse Finish(CURLcode result);
+    // Checks the request and sets the easy handle up; a failure says why it is refused.
+    Result<void> Prepare();
+    // The answer for curl's final result, or the network failure; call once, when it is done.
+    Result<HttpResponse> Finish(CURLcode result);
 
     RequestId id() const { return id_; }
     CURL* handle() const { return easy_; }  // null until Prepare succeeded
@@ -33,7 +33,7 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnRead(char* buffer, std::size_t size, std::size_t count, void* self);
     static int OnSeek(void* self, curl_off_t offset, int origin);
-    std::string SetOptions();
+    Result<void> SetOptions();
 
     RequestId id_;
     HttpRequest request_;

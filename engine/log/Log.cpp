@@ -14,7 +14,7 @@ struct Loggers {
     std::shared_ptr<spdlog::logger> logger;
     Loggers() {
         console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
-        logger = std::make_shared<spdlog::logger>("missingline", console);
+        logger = std::make_shared<spdlog::logger>("game", console);
         logger->set_level(spdlog::level::trace);
     }
 };
@@ -26,6 +26,14 @@ Loggers& Get() {
 
 spdlog::logger& Logger() {
     return *Get().logger;
+}
+
+void SetLoggerName(std::string name) {
+    Loggers& l = Get();
+    auto renamed = std::make_shared<spdlog::logger>(std::move(name), l.logger->sinks().begin(),
+                                                    l.logger->sinks().end());
+    renamed->set_level(l.logger->level());
+    l.logger = std::move(renamed);
 }
 
 void SetConsoleLevel(spdlog::level::level_enum level) {

@@ -11,8 +11,12 @@
 
 namespace engine::log {
 
-// The one logger of the process, "missingline"; console output unless silenced.
+// The one logger of the process; console output unless silenced. Transient: do not store it.
 spdlog::logger& Logger();
+
+// Names the process's logger ("game" until then). Call at start, before other threads log:
+// the logger is replaced by one of the new name with the same sinks and level.
+void SetLoggerName(std::string name);
 
 // Stops console output (tests and tools that print their own results). Captures still see lines.
 void SetConsoleLevel(spdlog::level::level_enum level);

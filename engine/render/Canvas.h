@@ -14,8 +14,10 @@ namespace engine {
 
 class CanvasScaler : public Behaviour<CanvasScaler> {
 public:
-    Vec2 referenceResolution{540, 960};  // pixels the layout is designed for
-    float matchWidthOrHeight = 0;        // 0 fits the reference width, 1 the height; between blends
+    // Pixels the layout is designed for; the scene builder sets it. Unset (zero): one pixel per
+    // layout unit, as without a scaler.
+    Vec2 referenceResolution{};
+    float matchWidthOrHeight = 0;  // 0 fits the reference width, 1 the height; between blends
 
     // Pixels per layout unit on a screen of this many pixels:
     // 2 ^ lerp(log2(width / refWidth), log2(height / refHeight), match).

@@ -48,14 +48,12 @@ int Surface::stride() const {
     return cairo_image_surface_get_stride(surface_);
 }
 
-bool Surface::WritePng(const std::string& path) const {
+Result<void> Surface::WritePng(const std::string& path) const {
     cairo_surface_flush(surface_);
     cairo_status_t status = cairo_surface_write_to_png(surface_, path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        log::Error("Could not write the image '{}': {}", path, cairo_status_to_string(status));
-        return false;
-    }
-    return true;
+    if (status != CAIRO_STATUS_SUCCESS)
+        return Fail("cannot write the image '" + path + "': " + cairo_status_to_string(status));
+    return Done();
 }
 
 Color Surface::Pixel(int x, int y) const {

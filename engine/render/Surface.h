@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -24,8 +25,8 @@ public:
 
     const std::uint8_t* data() const;  // first row; valid until the next Resize
     int stride() const;                // bytes from one row to the next
-    // Writes the pixels as a PNG file; false (and an error logged) when it cannot be written.
-    bool WritePng(const std::string& path) const;
+    // Writes the pixels as a PNG file; a failure names the file and cairo's reason.
+    Result<void> WritePng(const std::string& path) const;
     // The colour at a pixel, un-premultiplied; transparent black (and a warning) when outside.
     Color Pixel(int x, int y) const;
 

@@ -172,8 +172,9 @@ std::string Connection::lastError() const {
 }
 
 // Outside an explicit transaction each statement commits on its own before step returns.
-bool Connection::Run(sqlite3_stmt* statement) {
-    return sqlite3_step(statement) == SQLITE_DONE;
+Result<void> Connection::Run(sqlite3_stmt* statement) {
+    if (sqlite3_step(statement) != SQLITE_DONE) return Fail(lastError());
+    return Done();
 }
 
 ReadResult Connection::Read(const std::string& key) {
@@ -216,19 +217,22 @@ std::vector<std::pair<std::string, Value>> Connection::ReadAll() {
     return out;
 }
 
-bool Connection::Write(const std::string& key, const Value& value) {
+Result<void> Connection::Write(const std::string& key, const Value& value) {
     sqlite3_stmt* s = write_.get();
     Use use(s);
-    return BindText(s, 1, key) == SQLITE_OK && BindValue(s, 2, value) == SQLITE_OK && Run(s);
+    if (BindText(s, 1, key) != SQLITE_OK || BindValue(s, 2, value) != SQLITE_OK)
+        return Fail(lastError());
+    return Run(s);
 }
 
-bool Connection::Delete(const std::string& key) {
+Result<void> Connection::Delete(const std::string& key) {
     sqlite3_stmt* s = delete_.get();
     Use use(s);
-    return BindText(s, 1, key) == SQLITE_OK && Run(s);
+    if (BindText(s, 1, key) != SQLITE_OK) return Fail(lastError());
+    return Run(s);
 }
 
-bool Connection::DeleteAll() {
+Result<void> Connection::DeleteAll() {
     Use use(deleteAll_.get());
     return Run(deleteAll_.get());
 }

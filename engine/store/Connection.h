@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/store/Store.h"
 
 struct sqlite3;
@@ -42,11 +43,10 @@ public:
 
     ReadResult Read(const std::string& key);
     std::vector<std::pair<std::string, Value>> ReadAll();
-    // Each returns false when SQLite refused; lastError() tells why.
-    bool Write(const std::string& key, const Value& value);
-    bool Delete(const std::string& key);
-    bool DeleteAll();
-    std::string lastError() const;
+    // Each is committed when it returns; a failure carries SQLite's reason.
+    Result<void> Write(const std::string& key, const Value& value);
+    Result<void> Delete(const std::string& key);
+    Result<void> DeleteAll();
 
 private:
     struct Finalizer {
@@ -57,7 +57,8 @@ private:
     explicit Connection(sqlite3* db) : db_(db) {}
     int Setup(std::string& message);
     int Prepare(const char* sql, Statement& out);
-    bool Run(sqlite3_stmt* statement);
+    Result<void> Run(sqlite3_stmt* statement);
+    std::string lastError() const;
 
     sqlite3* db_;
     std::string path_;

@@ -13,16 +13,20 @@ const char* NonEmptyEnv(const char* name) {
 }
 }  // namespace
 
-std::string DefaultDataDir() {
+std::string StoreFileIn(const std::string& dataDir) {
+    return dataDir + "/" + kPrefsFileName;
+}
+
+std::string DefaultDataDir(const std::string& appFolder) {
     // The XDG base directory rules ignore a relative XDG_DATA_HOME.
     if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        return std::string(xdg) + "/missingline";
+        return std::string(xdg) + "/" + appFolder;
     }
     if (const char* home = NonEmptyEnv("HOME"))
-        return std::string(home) + "/.local/share/missingline";
-    log::Warning(
-        "Store: neither XDG_DATA_HOME nor HOME is set; keeping data in ./missingline-data");
-    return "missingline-data";
+        return std::string(home) + "/.local/share/" + appFolder;
+    std::string here = appFolder + "-data";
+    log::Warning("Store: neither XDG_DATA_HOME nor HOME is set; keeping data in ./{}", here);
+    return here;
 }
 
 }  // namespace engine

@@ -70,43 +70,46 @@ void Store::SetString(const std::string& key, const std::string& value) {
 }
 
 void Store::Put(const std::string& key, Value value) {
-    if (connection_ && connection_->Write(key, value)) {
-        // After a refused DeleteAll the file still holds old keys, so the change stays here too.
-        if (unsavedClear_) {
-            unsaved_[key] = std::move(value);
-        } else {
-            unsaved_.erase(key);
-        }
-        return;
-    }
     if (connection_) {
-        log::Error("Store: cannot save {:?} in {}: {}; keeping it for this run only", key, path_,
-                   connection_->lastError());
+        if (Result<void> saved = connection_->Write(key, value)) {
+            // After a refused DeleteAll the file still holds old keys, so the change stays here.
+            if (unsavedClear_) {
+                unsaved_[key] = std::move(value);
+            } else {
+                unsaved_.erase(key);
+            }
+            return;
+        } else {
+            log::Error("Store: cannot save {:?} in {}: {}; keeping it for this run only", key,
+                       path_, saved.error());
+        }
     }
     unsaved_[key] = std::move(value);
 }
 
 void Store::DeleteKey(const std::string& key) {
-    if (connection_ && connection_->Delete(key)) {
-        unsaved_.erase(key);
-        return;
-    }
     if (connection_) {
-        log::Error("Store: cannot delete {:?} from {}: {}; it is gone for this run only", key,
-                   path_, connection_->lastError());
+        if (Result<void> deleted = connection_->Delete(key)) {
+            unsaved_.erase(key);
+            return;
+        } else {
+            log::Error("Store: cannot delete {:?} from {}: {}; it is gone for this run only", key,
+                       path_, deleted.error());
+        }
     }
     unsaved_[key] = std::nullopt;
 }
 
 void Store::DeleteAll() {
     unsaved_.clear();
-    if (connection_ && connection_->DeleteAll()) {
-        unsavedClear_ = false;
-        return;
-    }
     if (connection_) {
-        log::Error("Store: cannot clear {}: {}; it is empty for this run only", path_,
-                   connection_->lastError());
+        if (Result<void> cleared = connection_->DeleteAll()) {
+            unsavedClear_ = false;
+            return;
+        } else {
+            log::Error("Store: cannot clear {}: {}; it is empty for this run only", path_,
+                       cleared.error());
+        }
     }
     unsavedClear_ = true;
 }

@@ -70,8 +70,11 @@ private:
     bool unsavedClear_ = false;  // a DeleteAll the file refused: keys not in unsaved_ are absent
 };
 
-// The folder for the player's data: $XDG_DATA_HOME/missingline, else
-// $HOME/.local/share/missingline.
-std::string DefaultDataDir();
+// The store's file in the data folder `dataDir`: <dataDir>/prefs.db.
+std::string StoreFileIn(const std::string& dataDir);
+
+// The folder for the player's data of the app whose folder is named `appFolder`:
+// $XDG_DATA_HOME/<appFolder>, else $HOME/.local/share/<appFolder>, else ./<appFolder>-data.
+std::string DefaultDataDir(const std::string& appFolder);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ContentDir.h"
 #include "app/GameScenes.h"
 #include "engine/app/Game.h"
 #include "engine/app/HeadlessDriver.h"
@@ -161,7 +162,7 @@ private:
 TEST(Bot, PlaysEveryLevelInOrderToTheEndOfLevelsPopup) {
     engine::log::SetConsoleLevel(spdlog::level::warn);  // one info line a level is noise here
     auto content =
-        std::make_shared<PlaySceneContent>(Vorlicket::LoadPlaySceneContent(ML_CONTENT_DIR));
+        std::make_shared<PlaySceneContent>(Vorlicket::LoadPlaySceneContent(app::FindContentDir()));
     const int last = content->settings.playableMaximum;
     ASSERT_EQ(last, Vorlicket::kLastMappedLevel) << "every level the catalogue maps is playable";
 
@@ -172,16 +173,15 @@ TEST(Bot, PlaysEveryLevelInOrderToTheEndOfLevelsPopup) {
     Bot bot(*game);
     for (int level = 1; level <= last; ++level) {
         auto solution = leveltool::SolutionForLevel(content->catalogue, *content->templates, level);
-        ASSERT_EQ(solution.error, "")
-            << "level " << level << " (template " << solution.templateId << ")";
+        ASSERT_TRUE(solution) << "level " << level << ": " << solution.error();
         auto stroke =
-            leveltool::HandDrawn(solution.stroke, leveltool::kHandSpeed, leveltool::kHandWobble,
+            leveltool::HandDrawn(solution->stroke, leveltool::kHandSpeed, leveltool::kHandWobble,
                                  static_cast<std::uint32_t>(level));
-        std::string seen = bot.Solve(level, solution.templateId, stroke);
+        std::string seen = bot.Solve(level, solution->templateId, stroke);
         if (seen.empty()) seen = level < last ? bot.GoOn(level) : bot.PressPastTheLast(last);
         if (seen.empty()) seen = Complaint(log);
         log.Clear();
-        ASSERT_EQ(seen, "") << "level " << level << " (template " << solution.templateId << ")";
+        ASSERT_EQ(seen, "") << "level " << level << " (template " << solution->templateId << ")";
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "bot: " << last << " levels in " << game->engine().time.frameCount << " frames, "

@@ -15,7 +15,17 @@ run() {  # run ARGS... : sets rc, out, err
   out=$(cat "$work/out")
   err=$(cat "$work/err")
 }
+# run_home ARGS... : like run, but with no --data-dir, HOME in the work folder and no
+# XDG_DATA_HOME, so the game picks its own data folder.
+run_home() {
+  HOME="$work/home" XDG_DATA_HOME= "$game" "$@" >"$work/out" 2>"$work/err"
+  rc=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
 is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
+# A PNG's width and height: the big-endian words at bytes 16 and 20.
+png_size() { echo $(( $(od -An -tu4 --endian=big -j16 -N4 "$1") )) $(( $(od -An -tu4 --endian=big -j20 -N4 "$1") )); }
 
 case "$case_name" in
   frames)
@@ -24,13 +34,17 @@ case "$case_name" in
   screenshot)
     run --headless --frames 5 --screenshot "$work/shot.png"
     [ $rc -eq 0 ] || fail "exit $rc: $err"
-    is_png "$work/shot.png" || fail "no PNG written" ;;
+    is_png "$work/shot.png" || fail "no PNG written"
+    [ "$(png_size "$work/shot.png")" = "540 960" ] || fail "not the 540 x 960 reference screen" ;;
+  unwritable-screenshot)
+    run --headless --frames 1 --screenshot "$work/no-such-folder/shot.png"
+    [ $rc -eq 1 ] || fail "exit $rc, want 1"
+    grep -q "cannot write the image '$work/no-such-folder/shot.png'" <<<"$err" || fail "unclear error: $err" ;;
   size)
     run --headless --frames 2 --size 1280x720 --screenshot "$work/wide.png"
     [ $rc -eq 0 ] || fail "exit $rc: $err"
-    # A PNG's width and height are the big-endian words at bytes 16 and 20.
-    dims=$(od -An -tu1 -j16 -N8 "$work/wide.png" | tr -s ' ' | sed 's/^ //')
-    [ "$dims" = "0 0 5 0 0 0 2 208" ] || fail "picture is not 1280 x 720: $dims"
+    dims=$(png_size "$work/wide.png")
+    [ "$dims" = "1280 720" ] || fail "picture is not 1280 x 720: $dims"
     run --headless --size 12x5
     [ $rc -eq 2 ] || fail "a size under 100 pixels: exit $rc, want 2"
     grep -q "WxH" <<<"$err" || fail "unclear error: $err" ;;
@@ -68,6 +82,16 @@ case "$case_name" in
     is_png "$work/end.png" || fail "no PNG written"
     run --print-prefs
     [ "$out" = '{"isVibrateOff":0,"isturnOff":0,"muted":0,"reachedlevel":2}' ] || fail "stored progress: $out" ;;
+  default-data-dir)
+    # Progress goes where every earlier version kept it, and is read back from there.
+    run_home --script "$here/../play/solve-fixture.txt"
+    [ $rc -eq 0 ] || fail "exit $rc: $err"
+    [ -f "$work/home/.local/share/missingline/prefs.db" ] || fail "no ~/.local/share/missingline/prefs.db"
+    run_home --print-prefs
+    grep -q '"reachedlevel":2' <<<"$out" || fail "stored progress not found again: $out"
+    HOME="$work/home" XDG_DATA_HOME="$work/xdg" "$game" --script "$here/../play/solve-fixture.txt" 2>"$work/err" \
+      || fail "with XDG_DATA_HOME: $(cat "$work/err")"
+    [ -f "$work/xdg/missingline/prefs.db" ] || fail "no \$XDG_DATA_HOME/missingline/prefs.db" ;;
   print-prefs-empty)
     run --print-prefs
     [ $rc -eq 0 ] || fail "exit $rc: $err"

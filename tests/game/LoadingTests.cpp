@@ -1,6 +1,7 @@
 // Loading templates: one stays, the group selector, bad templates.
 #include "PlayHarness.h"
 
+#include "engine/core/Files.h"
 #include "engine/log/Log.h"
 #include "game/LevelDef.h"
 #include "game/LevelTemplates.h"
@@ -158,10 +159,8 @@ TEST(ShippedLevels, EveryListedTemplateLoadsAndTheFallbackIsSolvable) {
     EXPECT_GE(catalogue.indexRandom.size(), 350u);
 
     // Template 1 also serves every level above 1400: its solution solves it in the play scene.
-    std::ifstream in(templates.FileOf(1));
-    std::stringstream text;
-    text << in.rdbuf();
-    auto def = Vorlicket::ParseLevel(text.str(), templates.FileOf(1)).def;
+    std::string text = engine::ReadFile(templates.FileOf(1)).value();
+    auto def = Vorlicket::ParseLevel(text, templates.FileOf(1)).def;
     ASSERT_TRUE(def);
     ASSERT_GE(def->solution.size(), 2u);
     PlayHarness h([&](engine::Store&, Vorlicket::PlaySceneContent& c) {

@@ -33,14 +33,13 @@ bool WriteText(const std::string& file, const std::string& text) {
 }  // namespace
 
 int Generate(const Paths& paths) {
-    std::string error;
-    Palette palette = LoadPalette(paths.authoring + "/palette.json", error);
-    Difficulty difficulty;
-    if (error.empty()) difficulty = LoadDifficulty(paths.authoring + "/difficulty.json", error);
-    if (!error.empty()) {
-        std::cerr << "leveltool: " << error << "\n";
+    engine::Result<Authoring> authoring = LoadAuthoring(paths);
+    if (!authoring) {
+        std::cerr << "leveltool: " << authoring.error() << "\n";
         return 2;
     }
+    const Palette& palette = authoring->palette;
+    const Difficulty& difficulty = authoring->difficulty;
     std::vector<std::string> errors;
     auto figures = LoadFigures(paths.authoring + "/figures", palette, errors);
     for (const auto& e : errors) std::cerr << e << "\n";
@@ -96,12 +95,12 @@ int Generate(const Paths& paths) {
 }
 
 int WriteCatalogue(const Paths& paths) {
-    std::string error;
-    Difficulty difficulty = LoadDifficulty(paths.authoring + "/difficulty.json", error);
-    if (!error.empty()) {
-        std::cerr << "leveltool: " << error << "\n";
+    engine::Result<Difficulty> loaded = LoadDifficulty(paths.authoring + "/difficulty.json");
+    if (!loaded) {
+        std::cerr << "leveltool: " << loaded.error() << "\n";
         return 2;
     }
+    const Difficulty& difficulty = *loaded;
     std::mt19937 rng(difficulty.seed);
     auto random = [&](int lo, int hi) { return engine::UniformInt(rng, lo, hi); };
     Vorlicket::LevelCatalogue c;
@@ -152,12 +151,12 @@ int WriteCatalogue(const Paths& paths) {
 int PrintSolution(const Paths& paths, int level) {
     Vorlicket::LevelTemplates templates(paths.content + "/Level");
     auto solution = SolutionForLevel(Vorlicket::LoadCatalogue(paths.content), templates, level);
-    if (!solution.error.empty()) {
-        std::cerr << "leveltool: " << solution.error << "\n";
+    if (!solution) {
+        std::cerr << "leveltool: " << solution.error() << "\n";
         return 2;
     }
     std::cout << "stroke";
-    for (auto p : solution.stroke) std::cout << "  " << p.x << " " << p.y;
+    for (auto p : solution->stroke) std::cout << "  " << p.x << " " << p.y;
     std::cout << "\n";
     return 0;
 }

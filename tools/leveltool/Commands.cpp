@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "tools/leveltool/Figure.h"
@@ -13,31 +12,33 @@ namespace leveltool {
 
 namespace fs = std::filesystem;
 
-namespace {
-bool LoadAuthoring(const Paths& paths, Palette& palette, Difficulty& difficulty) {
-    std::string error;
-    palette = LoadPalette(paths.authoring + "/palette.json", error);
-    if (error.empty()) difficulty = LoadDifficulty(paths.authoring + "/difficulty.json", error);
-    if (!error.empty()) std::cerr << "leveltool: " << error << "\n";
-    return error.empty();
+engine::Result<Authoring> LoadAuthoring(const Paths& paths) {
+    engine::Result<Palette> palette = LoadPalette(paths.authoring + "/palette.json");
+    if (!palette) return engine::Fail(palette.error());
+    engine::Result<Difficulty> difficulty = LoadDifficulty(paths.authoring + "/difficulty.json");
+    if (!difficulty) return engine::Fail(difficulty.error());
+    return Authoring{std::move(palette).value(), std::move(difficulty).value()};
 }
-}  // namespace
 
 int Preview(const Paths& paths, const std::vector<std::string>& figureFiles,
             const std::string& outDir) {
-    Palette palette;
-    Difficulty difficulty;
-    if (!LoadAuthoring(paths, palette, difficulty)) return 2;
+    engine::Result<Authoring> authoring = LoadAuthoring(paths);
+    if (!authoring) {
+        std::cerr << "leveltool: " << authoring.error() << "\n";
+        return 2;
+    }
+    const Palette& palette = authoring->palette;
+    const Difficulty& difficulty = authoring->difficulty;
     fs::create_directories(outDir);
     int status = 0;
     for (const auto& file : figureFiles) {
-        auto loaded = LoadFigure(file, palette);
-        if (!loaded.figure) {
-            std::cerr << loaded.error << "\n";
+        engine::Result<FigureDef> loaded = LoadFigure(file, palette);
+        if (!loaded) {
+            std::cerr << loaded.error() << "\n";
             status = 2;
             continue;
         }
-        const FigureDef& f = *loaded.figure;
+        const FigureDef& f = *loaded;
         for (const auto& problem : PartProblems(f)) {
             std::cerr << "warning: " << problem << "\n";
             status = std::max(status, 1);
@@ -59,8 +60,8 @@ int Preview(const Paths& paths, const std::vector<std::string>& figureFiles,
                 {&levels[i], false,
                  f.parts[i].name + " (" + std::to_string(int(PartScore(f.parts[i]))) + ")"});
         std::string png = outDir + "/" + f.name + ".png";
-        if (auto err = WriteSheet(cells, 4, 300, png); !err.empty()) {
-            std::cerr << err << "\n";
+        if (engine::Result<void> written = WriteSheet(cells, 4, 300, png); !written) {
+            std::cerr << written.error() << "\n";
             status = 1;
         } else {
             std::cout << png << "\n";

@@ -2,12 +2,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+#include "tools/leveltool/Generate.h"
+
 namespace leveltool {
 
 struct Paths {
     std::string authoring = "tools/authoring";
-    std::string content = "content";
+    std::string content;  // the game's content folder: --content, else app::FindContentDir()
 };
+
+struct Authoring {
+    Palette palette;
+    Difficulty difficulty;
+};
+
+// The palette and the difficulty table of the authoring folder.
+engine::Result<Authoring> LoadAuthoring(const Paths& paths);
 
 struct SheetLayout {
     int first = 0;  // only the first N templates; 0 for all

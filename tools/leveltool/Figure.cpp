@@ -4,29 +4,23 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/Files.h"
 
 namespace leveltool {
 
+using engine::Fail;
+using engine::Result;
 using engine::Vec2;
 using nlohmann::json;
 
 namespace {
 
-std::optional<json> ReadJson(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    json j = json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = file + ": is not one JSON object";
-        return std::nullopt;
-    }
+Result<json> ReadJson(const std::string& file) {
+    Result<std::string> text = engine::ReadFile(file);
+    if (!text) return Fail(file + ": cannot be read");
+    json j = json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return Fail(file + ": is not one JSON object");
     return j;
 }
 
@@ -104,62 +98,44 @@ std::vector<Vec2> Flatten(const engine::VectorPath& path, float step) {
     return out;
 }
 
-Palette LoadPalette(const std::string& file, std::string& error) {
+Result<Palette> LoadPalette(const std::string& file) {
+    Result<json> j = ReadJson(file);
+    if (!j) return Fail(j.error());
     Palette p;
-    auto j = ReadJson(file, error);
-    if (!j) return p;
     for (auto& [k, v] : j->items())
         if (v.is_string()) p[k] = v.get<std::string>();
     return p;
 }
 
-FigureLoad LoadFigure(const std::string& file, const Palette& palette) {
-    FigureLoad out;
-    std::string error;
-    auto j = ReadJson(file, error);
-    if (!j) {
-        out.error = error;
-        return out;
-    }
-    if (auto bad = ResolveColours(*j, palette); !bad.empty()) {
-        out.error = file + ": colour '" + bad + "' is not in the palette";
-        return out;
-    }
+Result<FigureDef> LoadFigure(const std::string& file, const Palette& palette) {
+    Result<json> j = ReadJson(file);
+    if (!j) return Fail(j.error());
+    if (auto bad = ResolveColours(*j, palette); !bad.empty())
+        return Fail(file + ": colour '" + bad + "' is not in the palette");
     FigureDef f;
     f.name = std::filesystem::path(file).stem().string();
     f.title = j->value("title", f.name);
     f.theme = j->value("theme", "");
-    if (!j->contains("shapes") || !(*j)["shapes"].is_array()) {
-        out.error = file + ": shapes: must be a list of shapes";
-        return out;
-    }
+    if (!j->contains("shapes") || !(*j)["shapes"].is_array())
+        return Fail(file + ": shapes: must be a list of shapes");
     for (size_t i = 0; i < (*j)["shapes"].size(); ++i) {
         Vorlicket::ShapeDef s;
         std::string err =
             Vorlicket::ParseShapeJson((*j)["shapes"][i], "shapes[" + std::to_string(i) + "]", s);
-        if (!err.empty()) {
-            out.error = file + ": " + err;
-            return out;
-        }
+        if (!err.empty()) return Fail(file + ": " + err);
         f.shapes.push_back(std::move(s));
     }
-    if (!j->contains("parts") || !(*j)["parts"].is_array() || (*j)["parts"].empty()) {
-        out.error = file + ": parts: must be a list of at least one part";
-        return out;
-    }
+    if (!j->contains("parts") || !(*j)["parts"].is_array() || (*j)["parts"].empty())
+        return Fail(file + ": parts: must be a list of at least one part");
     for (size_t i = 0; i < (*j)["parts"].size(); ++i) {
         json part = (*j)["parts"][i];
         std::string field = "parts[" + std::to_string(i) + "]";
-        if (!part.is_object() || !part.contains("path") || !part["path"].is_string()) {
-            out.error = file + ": " + field + ": needs a path";
-            return out;
-        }
+        if (!part.is_object() || !part.contains("path") || !part["path"].is_string())
+            return Fail(file + ": " + field + ": needs a path");
         std::string data = part["path"].get<std::string>();
         if (std::count_if(data.begin(), data.end(), [](char c) { return c == 'M' || c == 'm'; }) !=
-            1) {
-            out.error = file + ": " + field + ".path: must be one stroke (exactly one M)";
-            return out;
-        }
+            1)
+            return Fail(file + ": " + field + ".path: must be one stroke (exactly one M)");
         if (!part.contains("stroke"))
             part["stroke"] = palette.count("ink") ? palette.at("ink") : "#2b3a55";
         if (!part.contains("width")) part["width"] = 0.1;
@@ -168,16 +144,12 @@ FigureLoad LoadFigure(const std::string& file, const Palette& palette) {
         json look = part;
         look.erase("name");
         std::string err = Vorlicket::ParseShapeJson(look, field, p.look);
-        if (!err.empty()) {
-            out.error = file + ": " + err;
-            return out;
-        }
+        if (!err.empty()) return Fail(file + ": " + err);
         p.line = Flatten(p.look.path, 0.05f);
         p.length = PolylineLength(p.line);
         f.parts.push_back(std::move(p));
     }
-    out.figure = std::move(f);
-    return out;
+    return f;
 }
 
 std::vector<FigureDef> LoadFigures(const std::string& folder, const Palette& palette,
@@ -190,11 +162,11 @@ std::vector<FigureDef> LoadFigures(const std::string& folder, const Palette& pal
     std::sort(files.begin(), files.end());
     std::vector<FigureDef> out;
     for (const auto& file : files) {
-        auto loaded = LoadFigure(file, palette);
-        if (loaded.figure)
-            out.push_back(std::move(*loaded.figure));
+        Result<FigureDef> loaded = LoadFigure(file, palette);
+        if (loaded)
+            out.push_back(std::move(loaded).value());
         else
-            errors.push_back(loaded.error);
+            errors.push_back(loaded.error());
     }
     return out;
 }

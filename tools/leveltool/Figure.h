@@ -2,10 +2,10 @@
 // Authoring data: a figure is a picture drawn from shapes, plus the parts that may go missing,
 // each a line the player can draw in one stroke. See tools/authoring/README.md.
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "game/LevelDef.h"
 
 namespace leveltool {
@@ -27,13 +27,9 @@ struct FigureDef {
     std::vector<PartDef> parts;
 };
 
-struct FigureLoad {
-    std::optional<FigureDef> figure;
-    std::string error;  // "<file>: <field>: <what>"
-};
-
-Palette LoadPalette(const std::string& file, std::string& error);
-FigureLoad LoadFigure(const std::string& file, const Palette& palette);
+// Failures name the file, and the field where there is one: "<file>: <field>: <what>".
+engine::Result<Palette> LoadPalette(const std::string& file);
+engine::Result<FigureDef> LoadFigure(const std::string& file, const Palette& palette);
 // Every figures/*.json in the folder, in name order; errors are collected, not fatal.
 std::vector<FigureDef> LoadFigures(const std::string& folder, const Palette& palette,
                                    std::vector<std::string>& errors);

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 
+#include "engine/core/Files.h"
 #include "game/DrawLineCtr.h"
 #include "game/StrokeRules.h"
 #include "tools/leveltool/Strokes.h"
@@ -156,17 +155,14 @@ const Band& Difficulty::ForId(int id) const {
     return *found;
 }
 
-Difficulty LoadDifficulty(const std::string& file, std::string& error) {
+engine::Result<Difficulty> LoadDifficulty(const std::string& file) {
+    engine::Result<std::string> text = engine::ReadFile(file);
+    if (!text) return engine::Fail(file + ": cannot be read");
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("bands") || !j["bands"].is_array() ||
+        j["bands"].empty())
+        return engine::Fail(file + ": must hold a list of bands");
     Difficulty d;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!in || j.is_discarded() || !j.contains("bands") || !j["bands"].is_array() ||
-        j["bands"].empty()) {
-        error = file + ": must hold a list of bands";
-        return d;
-    }
     d.seed = j.value("seed", 1u);
     for (const auto& b : j["bands"]) {
         Band band;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "game/LevelDef.h"
 #include "tools/leveltool/Figure.h"
 
@@ -25,7 +26,7 @@ struct Difficulty {
     const Band& ForId(int id) const;
 };
 
-Difficulty LoadDifficulty(const std::string& file, std::string& error);
+engine::Result<Difficulty> LoadDifficulty(const std::string& file);
 
 struct Pick {
     const FigureDef* figure;

@@ -2,6 +2,7 @@
 
 #include "engine/app/HeadlessDriver.h"
 #include "game/GameMgr.h"
+#include "shell/ReferenceSize.h"
 
 namespace leveltool {
 
@@ -11,6 +12,7 @@ PlaySession::PlaySession(const Vorlicket::PlaySceneContent& content) {
         engine::Platform::CreateForTests(),
         std::vector<engine::SceneBuilder>{
             [shared](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *shared); }});
+    game_->Resize(Vorlicket::kReferenceWidth, Vorlicket::kReferenceHeight);
     game_->Boot(0);
     for (int i = 0; i < 2; ++i) {
         game_->input().BeginFrame();

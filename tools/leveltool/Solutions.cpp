@@ -5,22 +5,16 @@
 
 namespace leveltool {
 
-LevelSolution SolutionForLevel(const Vorlicket::LevelCatalogue& catalogue,
-                               Vorlicket::LevelTemplates& templates, int level) {
-    LevelSolution out;
+engine::Result<LevelSolution> SolutionForLevel(const Vorlicket::LevelCatalogue& catalogue,
+                                               Vorlicket::LevelTemplates& templates, int level) {
     auto lookup = Vorlicket::TemplateIdForLevel(catalogue, level, 0);
-    if (!lookup.templateId) {
-        out.error = lookup.error;
-        return out;
-    }
-    out.templateId = *lookup.templateId;
-    auto def = templates.Def(out.templateId, out.error);
-    if (!def) return out;
-    if (def->solution.size() < 2)
-        out.error = templates.FileOf(out.templateId) + ": has no solution";
-    else
-        out.stroke = def->solution;
-    return out;
+    if (!lookup.templateId) return engine::Fail(lookup.error);
+    const int id = *lookup.templateId;
+    std::string error;
+    auto def = templates.Def(id, error);
+    if (!def) return engine::Fail(error);
+    if (def->solution.size() < 2) return engine::Fail(templates.FileOf(id) + ": has no solution");
+    return LevelSolution{id, def->solution};
 }
 
 }  // namespace leveltool

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 namespace Vorlicket {
 struct LevelCatalogue;
@@ -13,13 +14,13 @@ class LevelTemplates;
 namespace leveltool {
 
 struct LevelSolution {
-    int templateId = 0;                // 0 when the level maps to none
+    int templateId = 0;                // the template the level shows
     std::vector<engine::Vec2> stroke;  // the template's solution, as an ideal line
-    std::string error;                 // why there is no stroke; "" when there is one
 };
 
-// Level `level` as the game maps it with the level-group selector at 0.
-LevelSolution SolutionForLevel(const Vorlicket::LevelCatalogue& catalogue,
-                               Vorlicket::LevelTemplates& templates, int level);
+// Level `level` as the game maps it with the level-group selector at 0; a failure says why it
+// has no stroke (no template for the level, an unreadable template, one without a solution).
+engine::Result<LevelSolution> SolutionForLevel(const Vorlicket::LevelCatalogue& catalogue,
+                                               Vorlicket::LevelTemplates& templates, int level);
 
 }  // namespace leveltool

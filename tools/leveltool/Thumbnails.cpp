@@ -48,9 +48,9 @@ void DrawCell(cairo_t* cr, double x, double y, int pixels, const Cell& cell) {
 
 }  // namespace
 
-std::string WriteSheet(const std::vector<Cell>& cells, int columns, int cellPixels,
-                       const std::string& file) {
-    if (cells.empty()) return "nothing to draw";
+engine::Result<void> WriteSheet(const std::vector<Cell>& cells, int columns, int cellPixels,
+                                const std::string& file) {
+    if (cells.empty()) return engine::Fail("nothing to draw");
     int rows = (int(cells.size()) + columns - 1) / columns;
     cairo_surface_t* sheet =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * cellPixels, rows * cellPixels);
@@ -63,7 +63,8 @@ std::string WriteSheet(const std::vector<Cell>& cells, int columns, int cellPixe
     cairo_destroy(cr);
     cairo_status_t status = cairo_surface_write_to_png(sheet, file.c_str());
     cairo_surface_destroy(sheet);
-    return status == CAIRO_STATUS_SUCCESS ? "" : file + ": cannot be written";
+    if (status != CAIRO_STATUS_SUCCESS) return engine::Fail(file + ": cannot be written");
+    return engine::Done();
 }
 
 }  // namespace leveltool

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "game/LevelDef.h"
 
 namespace leveltool {
@@ -16,8 +17,7 @@ struct Cell {
 };
 
 // Lays the cells out `columns` wide, each `cellPixels` square, and writes one PNG.
-// Returns "" or an error text.
-std::string WriteSheet(const std::vector<Cell>& cells, int columns, int cellPixels,
-                       const std::string& file);
+engine::Result<void> WriteSheet(const std::vector<Cell>& cells, int columns, int cellPixels,
+                                const std::string& file);
 
 }  // namespace leveltool

@@ -1,12 +1,12 @@
 // leveltool verify and sheet: playing and showing every template.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "game/LevelDef.h"
 #include "game/LevelTemplates.h"
 #include "game/SceneSettings.h"
@@ -36,10 +36,12 @@ std::vector<Template> LoadTemplates(const std::string& content,
     for (const auto& entry : fs::directory_iterator(content + "/Level", ec)) {
         std::string name = entry.path().stem().string();
         if (entry.path().extension() != ".json" || name.rfind("level", 0) != 0) continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = Vorlicket::ParseLevel(text.str(), entry.path().string());
+        engine::Result<std::string> text = engine::ReadFile(entry.path().string());
+        if (!text) {
+            problems.push_back(text.error());
+            continue;
+        }
+        auto parsed = Vorlicket::ParseLevel(*text, entry.path().string());
         if (!parsed.def) {
             problems.push_back(parsed.error);
             continue;
@@ -174,10 +176,10 @@ int Sheets(const Paths& paths, const std::string& outDir, const SheetLayout& lay
                 cells.push_back({&t.def, finished, std::to_string(t.id)});
         std::string file =
             outDir + (finished ? "/catalogue-finished.png" : "/catalogue-unfinished.png");
-        if (auto err = WriteSheet(cells, std::max(1, layout.columns),
-                                  std::max(40, layout.cellPixels), file);
-            !err.empty()) {
-            std::cerr << err << "\n";
+        if (engine::Result<void> written = WriteSheet(cells, std::max(1, layout.columns),
+                                                      std::max(40, layout.cellPixels), file);
+            !written) {
+            std::cerr << written.error() << "\n";
             return 2;
         }
         std::cout << file << "\n";

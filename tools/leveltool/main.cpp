@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/ContentDir.h"
 #include "engine/log/Log.h"
 #include "tools/leveltool/Commands.h"
 
@@ -17,10 +18,13 @@ int main(int argc, char** argv) {
     CLI::App cli{"leveltool: builds, checks and shows the level catalogue"};
     cli.require_subcommand(1);
     leveltool::Paths paths;
+    paths.content = app::FindContentDir();
     cli.add_option("--authoring", paths.authoring,
                    "Folder with palette.json, difficulty.json and figures/");
-    cli.add_option("--content", paths.content,
-                   "Folder with the game's content (Level/, catalogue.json)");
+    cli.add_option(
+        "--content", paths.content,
+        "Folder with the game's content (Level/, catalogue.json); default: the one "
+        "the game finds ($MISSINGLINE_CONTENT, else the content/ folder near leveltool)");
 
     std::vector<std::string> figureFiles;
     std::string out;

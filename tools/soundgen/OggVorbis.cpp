@@ -3,16 +3,19 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <string>
 
 namespace soundgen {
 
-std::string EncodeOggVorbis(const std::vector<float>& samples, int rate, float quality) {
+engine::Result<std::string> EncodeOggVorbis(const std::vector<float>& samples, int rate,
+                                            float quality) {
     std::string bytes;
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, 1, rate, quality) != 0) {
         vorbis_info_clear(&info);
-        return "";
+        return engine::Fail("the Vorbis encoder refuses " + std::to_string(rate) +
+                            " Hz at quality " + std::to_string(quality));
     }
     vorbis_comment comment;
     vorbis_comment_init(&comment);

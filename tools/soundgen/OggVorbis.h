@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace soundgen {
 
-// `samples` in [-1, 1] at `rate` per second; `quality` from -0.1 (smallest) to 1. Returns ""
-// when the encoder refuses the settings.
-std::string EncodeOggVorbis(const std::vector<float>& samples, int rate, float quality);
+// `samples` in [-1, 1] at `rate` per second; `quality` from -0.1 (smallest) to 1. A failure when
+// the encoder refuses the settings.
+engine::Result<std::string> EncodeOggVorbis(const std::vector<float>& samples, int rate,
+                                            float quality);
 
 }  // namespace soundgen

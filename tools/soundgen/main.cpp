@@ -22,11 +22,13 @@ constexpr double kPi = 3.14159265358979323846;
 using Samples = std::vector<float>;
 
 // Writes mono samples in [-1, 1] as Ogg Vorbis at the given quality (-0.1 to 1).
-bool WriteOgg(const std::string& file, const Samples& samples, float quality) {
-    std::string bytes = soundgen::EncodeOggVorbis(samples, kRate, quality);
+engine::Result<void> WriteOgg(const std::string& file, const Samples& samples, float quality) {
+    engine::Result<std::string> bytes = soundgen::EncodeOggVorbis(samples, kRate, quality);
+    if (!bytes) return engine::Fail(file + ": " + bytes.error());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    return !bytes.empty() && bool(out);
+    out << *bytes;
+    if (!out) return engine::Fail(file + ": cannot be written");
+    return engine::Done();
 }
 
 double NoteHz(int midi) {
@@ -155,8 +157,8 @@ int main(int argc, char** argv) {
     for (int c = 1; c <= 3; ++c) outs.push_back({"clap" + std::to_string(c), Clap(c), 0.2f});
     for (const auto& o : outs) {
         std::string file = dir + "/" + o.name + ".ogg";
-        if (!WriteOgg(file, o.samples, o.quality)) {
-            std::cerr << file << ": cannot be written\n";
+        if (engine::Result<void> written = WriteOgg(file, o.samples, o.quality); !written) {
+            std::cerr << written.error() << "\n";
             return 1;
         }
         std::printf("%s: %.1f s\n", file.c_str(), double(o.samples.size()) / kRate);

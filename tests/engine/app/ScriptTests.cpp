@@ -24,8 +24,8 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
         "net offline\n"
         "quit\n"
         "wheel LevelGrid -12\n");
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    const auto& c = parsed.commands;
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const auto& c = *parsed;
     ASSERT_EQ(c.size(), 15u);
     EXPECT_EQ(c[0].kind, Kind::Frames);
     EXPECT_EQ(c[0].count, 3);
@@ -74,8 +74,7 @@ TEST(Script, MalformedLinesNameTheirLineNumber) {
     for (const auto& c : cases) {
         auto parsed = ParseScript(c.text);
         EXPECT_FALSE(parsed.ok()) << c.text;
-        EXPECT_NE(parsed.error.find(c.mentions), std::string::npos)
-            << "script: " << c.text << "error: " << parsed.error;
-        EXPECT_TRUE(parsed.commands.empty());
+        EXPECT_NE(parsed.error().find(c.mentions), std::string::npos)
+            << "script: " << c.text << "error: " << parsed.error();
     }
 }

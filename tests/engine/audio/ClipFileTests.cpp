@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "SoundFiles.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Files.h"
 #include "engine/log/Log.h"
 
 using namespace engine;
@@ -38,11 +37,7 @@ TEST(ClipFiles, HeadlessReadsEachClipsLengthWithoutADevice) {
 
 TEST(ClipFiles, UnreadableFilesGiveNoClipAndAnErrorNamingTheFile) {
     SoundFiles files;
-    std::string ogg;
-    {
-        std::ifstream in(files.Ogg("good.ogg", 0.5), std::ios::binary);
-        ogg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string ogg = engine::ReadFile(files.Ogg("good.ogg", 0.5)).value();
     ASSERT_GT(ogg.size(), 200u);
     std::string opusLike = ogg;
     opusLike.replace(opusLike.find("vorbis"), 6, "vorbiz");

@@ -70,9 +70,9 @@ std::string SoundFiles::Ogg(const std::string& name, double seconds, int rate) {
     auto frames = long(std::lround(seconds * rate));
     std::vector<float> samples;
     for (long f = 0; f < frames; ++f) samples.push_back(float(Sine(f, rate)));
-    std::string bytes = soundgen::EncodeOggVorbis(samples, rate, 0.1f);
-    if (bytes.empty()) throw std::runtime_error("vorbis init");
-    return Raw(name, bytes);
+    engine::Result<std::string> bytes = soundgen::EncodeOggVorbis(samples, rate, 0.1f);
+    if (!bytes) throw std::runtime_error(bytes.error());
+    return Raw(name, *bytes);
 }
 
 }  // namespace audiotest

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "TempDir.h"
+#include "engine/core/Files.h"
 #include "engine/device/SystemDevice.h"
 #include "engine/log/Log.h"
 
@@ -116,8 +117,8 @@ TEST(OpenUrl, RealLauncherPassesTheAddressAsOneArgumentAndLeavesNoChild) {
     std::string args;
     for (int i = 0; i < 500 && args.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(out);
-        std::getline(in, args);
+        if (engine::Result<std::string> written = engine::ReadFile(out))
+            args = written->substr(0, written->find('\n'));
     }
     EXPECT_EQ(args, "1|" + url + "|") << "one argument, untouched by any shell";
     int status = 0;

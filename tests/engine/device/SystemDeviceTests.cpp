@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "TempDir.h"
+#include "engine/core/Files.h"
 #include "engine/device/DeviceId.h"
 #include "engine/log/Log.h"
 
@@ -18,13 +19,6 @@ namespace {
 
 SystemDevice MakeDevice(const std::string& folder) {
     return SystemDevice({folder, "com.example.app", "2.1", 1u, {}});
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
 }
 
 }  // namespace
@@ -43,7 +37,7 @@ TEST(SystemDevice, DeviceIdIsMadeOnceAndKept) {
     const std::string folder = dir / "data/not-yet-made";
     const std::string id = MakeDevice(folder).deviceUniqueIdentifier();
     EXPECT_TRUE(engine::IsDeviceId(id)) << id;
-    EXPECT_EQ(ReadFile(folder + "/device-id"), id);
+    EXPECT_EQ(engine::ReadFile(folder + "/device-id").value(), id + "\n");
     EXPECT_EQ(MakeDevice(folder).deviceUniqueIdentifier(), id) << "a second device reads the file";
 
     devicetest::TempDir elsewhere;

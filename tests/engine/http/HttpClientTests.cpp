@@ -107,10 +107,10 @@ protected:
     }
 
     // Sends one request, runs frames until its callback ran, checks it ran exactly once.
-    HttpResponse Fetch(HttpRequest request) {
+    Result<HttpResponse> Fetch(HttpRequest request) {
         int calls = 0;
-        HttpResponse got;
-        client.Send(std::move(request), [&](const HttpResponse& r) {
+        std::optional<Result<HttpResponse>> got;
+        client.Send(std::move(request), [&](const Result<HttpResponse>& r) {
             ++calls;
             got = r;
         });
@@ -118,7 +118,7 @@ protected:
         Frames(3);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(client.pending(), 0u);
-        return got;
+        return got ? *got : Fail("the callback never ran");
     }
     HttpRequest Get(const std::string& path) {
         HttpRequest r;
@@ -187,11 +187,11 @@ TEST_F(HttpClientTest, CustomHeadersArriveAsSentAndAnswerHeadersComeBack) {
     ASSERT_TRUE(server.running());
     HttpRequest request = Post("/echo", "hello");
     request.headers = {{"X-Api-Key", "k-123"}, {"Accept", "application/json"}, {"X-Order", "2"}};
-    HttpResponse response = Fetch(request);
+    Result<HttpResponse> response = Fetch(request);
 
-    ASSERT_TRUE(response.ok()) << response.error;
-    EXPECT_EQ(response.body, "hello");
-    EXPECT_EQ(HeaderOf(response.headers, "X-Reply"), "yes");
+    ASSERT_TRUE(response && response->success()) << response.error();
+    EXPECT_EQ(response->body, "hello");
+    EXPECT_EQ(HeaderOf(response->headers, "X-Reply"), "yes");
     auto seen = received();
     ASSERT_EQ(seen.size(), 1u);
     const auto& h = seen[0].headers;
@@ -210,61 +210,61 @@ TEST_F(HttpClientTest, ChunkedPostArrivesChunkedWithTheExactBody) {
     HttpRequest request = Post("/echo", body);
     request.chunked = true;
     request.headers = {{"Content-Type", "application/octet-stream"}};
-    HttpResponse response = Fetch(request);
+    Result<HttpResponse> response = Fetch(request);
 
-    ASSERT_TRUE(response.ok()) << response.error;
+    ASSERT_TRUE(response && response->success()) << response.error();
     auto seen = received();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(HeaderOf(seen[0].headers, "Transfer-Encoding"), "chunked");
     EXPECT_EQ(seen[0].headers.count("Content-Length"), 0u);
     EXPECT_TRUE(seen[0].body == body) << "server got " << seen[0].body.size() << " bytes";
-    EXPECT_TRUE(response.body == body);
+    EXPECT_TRUE(response->body == body);
 }
 
 TEST_F(HttpClientTest, ChunkedAnswerIsReceivedWhole) {
-    HttpResponse response = Fetch(Get("/chunked"));
-    ASSERT_TRUE(response.ok()) << response.error;
-    EXPECT_EQ(response.body, Joined(kChunks));
-    EXPECT_EQ(HeaderOf(response.headers, "Transfer-Encoding"), "chunked");
+    Result<HttpResponse> response = Fetch(Get("/chunked"));
+    ASSERT_TRUE(response && response->success()) << response.error();
+    EXPECT_EQ(response->body, Joined(kChunks));
+    EXPECT_EQ(HeaderOf(response->headers, "Transfer-Encoding"), "chunked");
 }
 
 TEST_F(HttpClientTest, BinaryBodyComesBackByteExact) {
     const std::string bytes = AllBytes();
     HttpRequest request = Post("/echo", bytes);
     request.binary = true;
-    HttpResponse response = Fetch(request);
+    Result<HttpResponse> response = Fetch(request);
 
-    ASSERT_TRUE(response.ok()) << response.error;
+    ASSERT_TRUE(response && response->success()) << response.error();
     auto seen = received();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].body == bytes) << "server got " << seen[0].body.size() << " bytes";
-    ASSERT_EQ(response.body.size(), bytes.size());
-    EXPECT_TRUE(response.body == bytes);
+    ASSERT_EQ(response->body.size(), bytes.size());
+    EXPECT_TRUE(response->body == bytes);
 }
 
 TEST_F(HttpClientTest, ErrorStatusesAreHttpAnswersWithTheirBody) {
     for (long status : {404L, 500L}) {
         SCOPED_TRACE(status);
-        HttpResponse response = Fetch(Get("/status/" + std::to_string(status)));
-        EXPECT_FALSE(response.networkError) << response.error;
-        EXPECT_EQ(response.status, status);
-        EXPECT_EQ(response.body, "status body " + std::to_string(status));
-        EXPECT_FALSE(response.ok());
+        Result<HttpResponse> response = Fetch(Get("/status/" + std::to_string(status)));
+        ASSERT_TRUE(response.ok()) << response.error();
+        EXPECT_EQ(response->status, status);
+        EXPECT_EQ(response->body, "status body " + std::to_string(status));
+        EXPECT_FALSE(response->success());
     }
 }
 
 TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWhenAsked) {
-    HttpResponse plain = Fetch(Get("/redirect"));
-    EXPECT_FALSE(plain.networkError) << plain.error;
-    EXPECT_EQ(plain.status, 302);
-    EXPECT_EQ(HeaderOf(plain.headers, "Location"), "/chunked");
+    Result<HttpResponse> plain = Fetch(Get("/redirect"));
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    EXPECT_EQ(plain->status, 302);
+    EXPECT_EQ(HeaderOf(plain->headers, "Location"), "/chunked");
 
     HttpRequest follow = Get("/redirect");
     follow.followRedirects = true;
-    HttpResponse followed = Fetch(follow);
-    ASSERT_TRUE(followed.ok()) << followed.error;
-    EXPECT_EQ(followed.body, Joined(kChunks));
-    EXPECT_FALSE(HeaderOf(followed.headers, "Location")) << "only the final answer's headers";
+    Result<HttpResponse> followed = Fetch(follow);
+    ASSERT_TRUE(followed && followed->success()) << followed.error();
+    EXPECT_EQ(followed->body, Joined(kChunks));
+    EXPECT_FALSE(HeaderOf(followed->headers, "Location")) << "only the final answer's headers";
 }
 
 TEST_F(HttpClientTest, NoAnswerIsANetworkFailure) {
@@ -291,12 +291,9 @@ TEST_F(HttpClientTest, NoAnswerIsANetworkFailure) {
         SCOPED_TRACE(c.name);
         log::LogCapture capture;
         const auto start = Clock::now();
-        HttpResponse response = Fetch(c.request);
-        EXPECT_TRUE(response.networkError);
-        EXPECT_EQ(response.status, 0);
-        EXPECT_TRUE(response.body.empty());
+        Result<HttpResponse> response = Fetch(c.request);
         EXPECT_FALSE(response.ok());
-        EXPECT_NE(Lower(response.error).find(c.errorPart), std::string::npos) << response.error;
+        EXPECT_NE(Lower(response.error()).find(c.errorPart), std::string::npos) << response.error();
         EXPECT_EQ(capture.Count(spdlog::level::warn), 1);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(2))
             << "the handler was not waited for";
@@ -316,11 +313,9 @@ TEST_F(HttpClientTest, TlsPeersAreVerified) {
     ASSERT_TRUE(tls.running());
     HttpRequest request;
     request.url = tls.Url("/echo");
-    HttpResponse response = Fetch(request);
-    EXPECT_TRUE(response.networkError);
-    EXPECT_EQ(response.status, 0);
-    EXPECT_TRUE(response.body.empty());
-    EXPECT_NE(Lower(response.error).find("certificate"), std::string::npos) << response.error;
+    Result<HttpResponse> response = Fetch(request);
+    EXPECT_FALSE(response.ok());
+    EXPECT_NE(Lower(response.error()).find("certificate"), std::string::npos) << response.error();
 }
 
 TEST_F(HttpClientTest, LogsNeverCarryQueriesHeaderValuesOrBodies) {
@@ -332,10 +327,11 @@ TEST_F(HttpClientTest, LogsNeverCarryQueriesHeaderValuesOrBodies) {
         "http://127.0.0.1:" + std::to_string(closed.port()) + "/api/v1?device=dev-777#frag";
     request.headers = {{"X-Api-Key", "key-secret-1"}};
     request.body = "body-secret-2";
-    EXPECT_TRUE(Fetch(request).networkError);
+    EXPECT_FALSE(Fetch(request).ok());
     HttpRequest sent = Post("/echo?device=dev-777", "body-secret-2");
     sent.headers = {{"X-Api-Key", "key-secret-1"}};
-    EXPECT_TRUE(Fetch(sent).ok());
+    Result<HttpResponse> answered = Fetch(sent);
+    EXPECT_TRUE(answered && answered->success()) << answered.error();
 
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, "http://127.0.0.1/api/v1"));
     for (const char* secret : {"dev-777", "key-secret-1", "body-secret-2", "frag"}) {
@@ -367,9 +363,9 @@ TEST_F(HttpClientTest, BadRequestsAreRefusedWithoutTraffic) {
         log::LogCapture capture;
         HttpRequest request = Get("/echo");
         c.spoil(request);
-        HttpResponse response = Fetch(request);
-        EXPECT_TRUE(response.networkError);
-        EXPECT_FALSE(response.error.empty());
+        Result<HttpResponse> response = Fetch(request);
+        EXPECT_FALSE(response.ok());
+        EXPECT_FALSE(response.error().empty());
         EXPECT_EQ(capture.Count(spdlog::level::warn), 1);
     }
     EXPECT_TRUE(received().empty());
@@ -378,16 +374,16 @@ TEST_F(HttpClientTest, BadRequestsAreRefusedWithoutTraffic) {
 TEST_F(HttpClientTest, CompletionsRunOnlyInsideFramesExactlyOnce) {
     int firstCalls = 0, followCalls = 0, refusedCalls = 0;
     std::thread::id ranOn;
-    client.Send(Get("/slow"), [&](const HttpResponse& r) {
+    client.Send(Get("/slow"), [&](const Result<HttpResponse>& r) {
         ++firstCalls;
         ranOn = std::this_thread::get_id();
-        EXPECT_TRUE(r.ok()) << r.error;
+        EXPECT_TRUE(r && r->success()) << r.error();
         // A callback may send again; that answer comes on a later frame.
-        client.Send(Get("/status/404"), [&](const HttpResponse&) { ++followCalls; });
+        client.Send(Get("/status/404"), [&](const Result<HttpResponse>&) { ++followCalls; });
     });
     HttpRequest refused = Get("/echo");
     refused.method = "PUT";
-    client.Send(refused, [&](const HttpResponse&) { ++refusedCalls; });
+    client.Send(refused, [&](const Result<HttpResponse>&) { ++refusedCalls; });
     EXPECT_EQ(refusedCalls, 0) << "not from inside Send";
     EXPECT_EQ(client.pending(), 2u);
 
@@ -409,9 +405,10 @@ TEST_F(HttpClientTest, CompletionsRunOnlyInsideFramesExactlyOnce) {
 
 TEST_F(HttpClientTest, CancelledCallbacksNeverRun) {
     int cancelledCalls = 0, otherCalls = 0;
-    RequestId inFlight = client.Send(Get("/slow"), [&](const HttpResponse&) { ++cancelledCalls; });
+    RequestId inFlight =
+        client.Send(Get("/slow"), [&](const Result<HttpResponse>&) { ++cancelledCalls; });
     ASSERT_TRUE(FramesUntil([&] { return received().size() == 1; }));  // the server has it
-    client.Send(Get("/echo"), [&](const HttpResponse&) { ++otherCalls; });
+    client.Send(Get("/echo"), [&](const Result<HttpResponse>&) { ++otherCalls; });
     client.Cancel(inFlight);
     EXPECT_EQ(client.pending(), 1u);
     ASSERT_TRUE(FramesUntil([&] { return otherCalls > 0; }));
@@ -420,8 +417,8 @@ TEST_F(HttpClientTest, CancelledCallbacksNeverRun) {
     HttpRequest refused = Get("/echo");
     refused.method = "PUT";
     RequestId second = 0;
-    client.Send(refused, [&](const HttpResponse&) { client.Cancel(second); });
-    second = client.Send(refused, [&](const HttpResponse&) { ++cancelledCalls; });
+    client.Send(refused, [&](const Result<HttpResponse>&) { client.Cancel(second); });
+    second = client.Send(refused, [&](const Result<HttpResponse>&) { ++cancelledCalls; });
     Frames(3);
     client.Cancel(second);  // already gone: ignored
     client.Cancel(12345);
@@ -435,11 +432,11 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsInFlight) {
     int calls = 0;
     {
         HttpClient doomed;
-        doomed.Send(Get("/slow"), [&](const HttpResponse&) { ++calls; });
-        doomed.Send(Get("/slow"), [&](const HttpResponse&) { ++calls; });
+        doomed.Send(Get("/slow"), [&](const Result<HttpResponse>&) { ++calls; });
+        doomed.Send(Get("/slow"), [&](const Result<HttpResponse>&) { ++calls; });
         HttpRequest refused = Get("/echo");
         refused.method = "PUT";
-        doomed.Send(refused, [&](const HttpResponse&) { ++calls; });
+        doomed.Send(refused, [&](const Result<HttpResponse>&) { ++calls; });
         const auto deadline = Clock::now() + std::chrono::seconds(3);
         while (received().size() < 2 && Clock::now() < deadline) {
             doomed.BeginFrame(engine);
@@ -454,12 +451,13 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsInFlight) {
 
 TEST_F(HttpClientTest, WaitAllDrivesUntilNothingIsPending) {
     int calls = 0;
-    for (int i = 0; i < 3; ++i) client.Send(Get("/echo"), [&](const HttpResponse&) { ++calls; });
+    for (int i = 0; i < 3; ++i)
+        client.Send(Get("/echo"), [&](const Result<HttpResponse>&) { ++calls; });
     client.WaitAll(3);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(client.pending(), 0u);
 
-    client.Send(Get("/slow"), [&](const HttpResponse&) { ++calls; });
+    client.Send(Get("/slow"), [&](const Result<HttpResponse>&) { ++calls; });
     const auto start = Clock::now();
     client.WaitAll(0.2);
     EXPECT_EQ(client.pending(), 1u) << "gives up when the time is up";

@@ -39,11 +39,17 @@ TEST(CanvasScaler, ACanvasWithoutScalerIsOnePixelPerUnitAndFollowsTheScreen) {
     RenderScene s(300, 500);
     Object* canvas = s.engine.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
+    // A scaler nobody told what the layout is designed for scales nothing either.
+    Object* unset = s.engine.CreateObject("Unset");
+    unset->AddComponent<Canvas>();
+    unset->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
     s.Frame();
     EXPECT_EQ(canvas->size, (Vec2{300, 500}));
+    EXPECT_EQ(unset->size, (Vec2{300, 500}));
     s.engine.screenWidth = 400;
     s.Frame();
     EXPECT_EQ(canvas->size, (Vec2{400, 500}));
+    EXPECT_EQ(unset->size, (Vec2{400, 500}));
 }
 
 TEST(CanvasScaler, LaysOutChildrenFromTheirAnchorsOnScreen) {

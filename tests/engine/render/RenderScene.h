@@ -82,7 +82,9 @@ public:
     Object* AddCanvas(float match = 0, int sortingOrder = 0) {
         Object* o = engine.CreateObject("Canvas");
         o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
-        o->AddComponent<CanvasScaler>()->matchWidthOrHeight = match;
+        auto* scaler = o->AddComponent<CanvasScaler>();
+        scaler->referenceResolution = {540, 960};
+        scaler->matchWidthOrHeight = match;
         return o;
     }
 

@@ -36,12 +36,13 @@ TEST(Surface, APngWrittenAndReadBackHasTheSameSizeAndPixels) {
     cairo_surface_destroy(read);
 }
 
-TEST(Surface, AnUnwritablePathIsRefusedAndLogged) {
+TEST(Surface, AnUnwritablePathIsAFailureNamingTheFile) {
     TempDir dir;
-    log::LogCapture capture;
     Surface surface(10, 10);
-    EXPECT_FALSE(surface.WritePng(dir / "no-such-folder/frame.png"));
-    EXPECT_TRUE(capture.Contains(spdlog::level::err, "no-such-folder"));
+    Result<void> written = surface.WritePng(dir / "no-such-folder/frame.png");
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.error().find("no-such-folder/frame.png"), std::string::npos)
+        << written.error();
 }
 
 TEST(Surface, PixelsReadBackUnpremultipliedAndResizeFollowsTheEngine) {

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "TempDir.h"
+#include "engine/core/Files.h"
 #include "engine/log/Log.h"
 #include "engine/store/Store.h"
 
@@ -20,11 +20,6 @@ using storetest::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const std::string& path, const std::string& bytes, std::streamoff at = 0) {
     std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
@@ -89,7 +84,7 @@ TEST(StoreRecovery, DamagedFilesAreMovedAsideAndReplaced) {
                      store->SetString("key" + std::to_string(i), std::string(100, 'v'));
                  }
              }
-             std::string intact = ReadFile(path);
+             std::string intact = engine::ReadFile(path).value();
              ASSERT_GT(intact.size(), 4096u * 4);
              WriteFile(path, Garbage(intact.size() - 4096 * 2), 4096 * 2);
          }},
@@ -99,7 +94,7 @@ TEST(StoreRecovery, DamagedFilesAreMovedAsideAndReplaced) {
         TempDir dir;
         const std::string path = dir / "prefs.db";
         damage.apply(path);
-        const std::string damaged = ReadFile(path);
+        const std::string damaged = engine::ReadFile(path).value();
 
         LogCapture log;
         {
@@ -111,7 +106,8 @@ TEST(StoreRecovery, DamagedFilesAreMovedAsideAndReplaced) {
         }
         std::vector<std::string> aside = FilesAside(dir.path(), "prefs.db.corrupt-");
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(ReadFile(aside[0]), damaged) << "the bad file is kept, byte for byte";
+        EXPECT_EQ(engine::ReadFile(aside[0]).value(), damaged)
+            << "the bad file is kept, byte for byte";
         EXPECT_EQ(Store::Open(path)->GetInt("SaveLlMax"), 5) << "the fresh store is on disk";
     }
 }
@@ -127,7 +123,7 @@ TEST(StoreRecovery, AFolderThatCannotHoldTheFileFallsBackToMemory) {
     store->SetString("name", "x");
     EXPECT_EQ(store->GetInt("SaveLlMax"), 3);
     EXPECT_EQ(store->All().size(), 2u);
-    EXPECT_EQ(ReadFile(dir / "blocker"), "a file where a folder should be");
+    EXPECT_EQ(engine::ReadFile(dir / "blocker").value(), "a file where a folder should be");
 }
 
 TEST(StoreRecovery, RefusedWritesAreKeptForThisRun) {

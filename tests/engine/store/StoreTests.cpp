@@ -180,13 +180,15 @@ TEST(Store, DefaultDataDirFollowsXdgThenHome) {
 
     setenv("HOME", "/home/player", 1);
     setenv("XDG_DATA_HOME", "/data/xdg", 1);
-    EXPECT_EQ(engine::DefaultDataDir(), "/data/xdg/missingline");
+    EXPECT_EQ(engine::DefaultDataDir("someapp"), "/data/xdg/someapp");
     setenv("XDG_DATA_HOME", "", 1);
-    EXPECT_EQ(engine::DefaultDataDir(), "/home/player/.local/share/missingline");
+    EXPECT_EQ(engine::DefaultDataDir("someapp"), "/home/player/.local/share/someapp");
     setenv("XDG_DATA_HOME", "relative/dir", 1);  // not absolute: ignored
-    EXPECT_EQ(engine::DefaultDataDir(), "/home/player/.local/share/missingline");
+    EXPECT_EQ(engine::DefaultDataDir("someapp"), "/home/player/.local/share/someapp");
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(engine::DefaultDataDir(), "/home/player/.local/share/missingline");
+    EXPECT_EQ(engine::DefaultDataDir("someapp"), "/home/player/.local/share/someapp");
+    unsetenv("HOME");
+    EXPECT_EQ(engine::DefaultDataDir("someapp"), "someapp-data");
 
     restore("XDG_DATA_HOME", xdg);
     restore("HOME", home);
