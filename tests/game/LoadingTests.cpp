@@ -1,6 +1,7 @@
 // Loading templates: one stays, the group selector, bad templates.
 #include "PlayHarness.h"
 
+#include "app/ContentDir.h"
 #include "engine/core/Files.h"
 #include "engine/log/Log.h"
 #include "game/LevelDef.h"
@@ -144,7 +145,7 @@ TEST(LevelFiles, PathDataAndColours) {
 }
 
 TEST(ShippedLevels, EveryListedTemplateLoadsAndTheFallbackIsSolvable) {
-    std::string content = ML_CONTENT_DIR;
+    std::string content = app::FindContentDir();
     auto catalogue = Vorlicket::LoadCatalogue(content);
     Vorlicket::LevelTemplates templates(content + "/Level");
     std::set<int> ids;

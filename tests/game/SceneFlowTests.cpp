@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PlayHarness.h"
+#include "app/ContentDir.h"
 #include "engine/app/Game.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/device/FakeDevice.h"
@@ -37,7 +38,7 @@ public:
     explicit FlowGame(int firstScene, const std::function<void(engine::Store&)>& prepare = {}) {
         auto play = std::make_shared<Vorlicket::PlaySceneContent>(
             Vorlicket::LoadPlaySceneContent(playtest::FixtureContent()));
-        std::string sounds = std::string(ML_CONTENT_DIR) + "/Sounds";
+        std::string sounds = app::FindContentDir() + "/Sounds";
         auto platform = engine::Platform::CreateForTests();
         if (prepare) prepare(*platform->store);
         game = std::make_unique<engine::Game>(

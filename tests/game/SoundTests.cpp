@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "app/ContentDir.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/FakeDevice.h"
@@ -162,7 +163,7 @@ TEST(Sound, LeavingASolvedLevelStopsTheWinSoundsAndTheCelebration) {
 
 TEST(Sound, ShippedClipsLoadWithTheirLengths) {
     auto audio = engine::AudioSystem::CreateHeadless();
-    std::string dir = std::string(ML_CONTENT_DIR) + "/Sounds/";
+    std::string dir = app::FindContentDir() + "/Sounds/";
     for (int k = 1; k <= 5; ++k) {
         auto clip = audio->LoadClip(dir + "music" + std::to_string(k) + ".ogg");
         ASSERT_NE(clip, nullptr) << k;
