@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PlayHarness.h"
@@ -11,6 +12,7 @@
 #include "engine/app/Game.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/device/FakeDevice.h"
+#include "engine/render/UiLayout.h"
 #include "engine/render/UiSystem.h"
 #include "engine/render/Widgets.h"
 #include "engine/store/Store.h"
@@ -22,6 +24,7 @@
 #include "shell/LvlMainsceen.h"
 #include "shell/MainScreen.h"
 #include "shell/PlayScene.h"
+#include "shell/SceneIndex.h"
 #include "shell/SceneLoader.h"
 #include "shell/SoundMng.h"
 
@@ -311,4 +314,34 @@ TEST(SceneFlow, TheSpinnerTurnsAFrameAtATimeAndStartsOverAt360) {
     EXPECT_EQ(spinner->object().localRotation, 0.0f);
     g.Frames(1);
     EXPECT_NEAR(spinner->Rotation, kStep, 1e-5);
+}
+
+// Each screen's full-size panel is scaled to the screen: it fills the width of a tall phone and
+// the height of a landscape window, and shows whole (centred) on both.
+TEST(SceneFlow, EveryScreensLayoutIsScaledToFitTheScreen) {
+    struct Screen {
+        int scene;
+        const char* panel;
+    } screens[] = {{Vorlicket::kLoadingScene, "LoadingScreen"},
+                   {Vorlicket::kMainScreenScene, "MainPanel"},
+                   {Vorlicket::kPlayScene, "MainUI"}};
+    for (const auto& s : screens)
+        for (auto [w, h, fitsWidth] :
+             {std::tuple{1080, 2400, true}, std::tuple{1280, 720, false}}) {
+            FlowGame flow(s.scene);
+            flow.game->Resize(w, h);
+            flow.Frames(2);
+            engine::Object* panel = flow.Find(s.panel);
+            ASSERT_NE(panel, nullptr) << s.panel;
+            engine::Rect box = engine::ScreenRectOf(*panel);
+            const float fitted = fitsWidth ? box.w : box.h;
+            EXPECT_NEAR(fitted, float(fitsWidth ? w : h), 1.0f)
+                << s.panel << " at " << w << "x" << h;
+            EXPECT_NEAR(box.x + box.w / 2, float(w) / 2, 1.0f)
+                << s.panel << " at " << w << "x" << h;
+            EXPECT_NEAR(box.y + box.h / 2, float(h) / 2, 1.0f)
+                << s.panel << " at " << w << "x" << h;
+            EXPECT_LE(box.w, float(w) + 0.5f);
+            EXPECT_LE(box.h, float(h) + 0.5f);
+        }
 }
