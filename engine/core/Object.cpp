@@ -75,9 +75,8 @@ int Object::SiblingIndex() const {
 }
 
 void Object::SetAsLastSibling() {
-    Engine* world = parent_ ? nullptr : detail::WorldOf(this, "SetAsLastSibling");
-    if (!parent_ && !world) return;
-    auto& list = parent_ ? parent_->children_ : world->roots_;
+    if (!parent_ && !detail::WorldOf(this, "SetAsLastSibling")) return;
+    auto& list = parent_ ? parent_->children_ : engine_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
     if (it == list.end()) return;
     auto self = *it;
