@@ -18,8 +18,9 @@ std::shared_ptr<const CachedImage> ImageCache::Get(const std::string& path) {
         std::shared_ptr<const CachedImage> image;
         cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
         if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-            image = std::make_shared<const CachedImage>(s, cairo_image_surface_get_width(s),
-                                                        cairo_image_surface_get_height(s));
+            image = std::make_shared<const CachedImage>(
+                CachedImage{draw::SurfaceHandle(s), cairo_image_surface_get_width(s),
+                            cairo_image_surface_get_height(s)});
         } else {
             log::Warning("Could not read the image '{}': {}; it is not drawn", path,
                          cairo_status_to_string(cairo_surface_status(s)));
@@ -53,7 +54,7 @@ const CachedImage* TintedImage::Image(const std::string& path) {
 cairo_surface_t* TintedImage::Surface(const std::string& path, Color tint) {
     const CachedImage* image = Image(path);
     if (!image) return nullptr;
-    if (tint.r == 1 && tint.g == 1 && tint.b == 1) return image->surface;
+    if (tint.r == 1 && tint.g == 1 && tint.b == 1) return image->surface.get();
     Color rgb{tint.r, tint.g, tint.b, 1};
     if (tinted_ && tintedWith_ == rgb) return tinted_.get();
 
@@ -61,11 +62,11 @@ cairo_surface_t* TintedImage::Surface(const std::string& path, Color tint) {
     if (!tinted_)
         tinted_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->width, image->height));
     tintedWith_ = rgb;
-    cairo_surface_flush(image->surface);
+    cairo_surface_flush(image->surface.get());
     cairo_surface_flush(tinted_.get());
-    const std::uint8_t* src = cairo_image_surface_get_data(image->surface);
+    const std::uint8_t* src = cairo_image_surface_get_data(image->surface.get());
     std::uint8_t* dst = cairo_image_surface_get_data(tinted_.get());
-    int srcStride = cairo_image_surface_get_stride(image->surface);
+    int srcStride = cairo_image_surface_get_stride(image->surface.get());
     int dstStride = cairo_image_surface_get_stride(tinted_.get());
     auto scale = [](std::uint32_t v, float t) {
         return std::uint32_t(float(v) * Clamp01(t) + 0.5f);

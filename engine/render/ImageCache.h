@@ -12,14 +12,9 @@
 namespace engine {
 
 struct CachedImage {
-    CachedImage(cairo_surface_t* pixels, int w, int h) : surface(pixels), width(w), height(h) {}
-    ~CachedImage() { cairo_surface_destroy(surface); }
-    CachedImage(const CachedImage&) = delete;
-    CachedImage& operator=(const CachedImage&) = delete;
-
-    cairo_surface_t* surface;  // owned
-    int width;                 // pixels
-    int height;                // pixels
+    draw::SurfaceHandle surface;  // the pixels, owned
+    int width = 0;                // pixels
+    int height = 0;               // pixels
 };
 
 // Shared by every engine of the process: the pictures are read-only copies of files, so sharing

@@ -63,6 +63,7 @@ TEST(ProcessState, ClearingTheImageCacheRereadsFilesAndLeavesHeldImagesValid) {
     cache.Clear();
     EXPECT_EQ(cache.Get(path)->width, 8);
     EXPECT_EQ(held->width, 4);
-    EXPECT_EQ(cairo_image_surface_get_width(held->surface), 4) << "the held picture is intact";
+    EXPECT_EQ(cairo_image_surface_get_width(held->surface.get()), 4)
+        << "the held picture is intact";
     cache.Clear();
 }
