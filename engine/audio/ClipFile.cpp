@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <span>
 
 #include "engine/core/Files.h"
 
@@ -15,9 +15,10 @@ namespace engine {
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+// The file's bytes, viewed where ReadFile put them.
+using Bytes = std::span<const unsigned char>;
 
-bool StartsWith(const Bytes& bytes, size_t at, const char* tag) {
+bool StartsWith(Bytes bytes, size_t at, const char* tag) {
     size_t n = std::strlen(tag);
     return bytes.size() >= at + n && std::memcmp(bytes.data() + at, tag, n) == 0;
 }
@@ -29,7 +30,7 @@ std::uint64_t ReadLE(const unsigned char* p, int bytes) {
 }
 
 // SDL decodes every WAV encoding SDL_mixer plays (PCM, float, ADPCM), and needs no device.
-Result<double> WavLength(const Bytes& bytes) {
+Result<double> WavLength(Bytes bytes) {
     if (bytes.size() > size_t(INT_MAX)) return Fail("the file is too large");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_AudioSpec spec{};
@@ -47,7 +48,7 @@ Result<double> WavLength(const Bytes& bytes) {
 
 // An Ogg stream's last granule position counts its samples; the first packet names the codec
 // and the rate. Only the first logical stream is measured.
-Result<double> OggLength(const Bytes& bytes) {
+Result<double> OggLength(Bytes bytes) {
     constexpr size_t kHeader = 27;  // page header before the segment table
     size_t at = 0;
     bool haveCodec = false;
@@ -96,7 +97,7 @@ Result<double> ReadClipFileLength(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, ec)) return Fail("there is no such file");
     Result<std::string> file = ReadFile(path);
     if (!file) return Fail("the file cannot be read");
-    const Bytes bytes(file->begin(), file->end());
+    const Bytes bytes(reinterpret_cast<const unsigned char*>(file->data()), file->size());
     if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")) return WavLength(bytes);
     if (StartsWith(bytes, 0, "OggS")) return OggLength(bytes);
     return Fail("it is neither a WAV nor an Ogg sound file");
