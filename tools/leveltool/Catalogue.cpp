@@ -34,10 +34,7 @@ bool WriteText(const std::string& file, const std::string& text) {
 
 int Generate(const Paths& paths) {
     engine::Result<Authoring> authoring = LoadAuthoring(paths);
-    if (!authoring) {
-        std::cerr << "leveltool: " << authoring.error() << "\n";
-        return 2;
-    }
+    if (!authoring) return BadInput(authoring.error());
     const Palette& palette = authoring->palette;
     const Difficulty& difficulty = authoring->difficulty;
     std::vector<std::string> errors;
@@ -96,10 +93,7 @@ int Generate(const Paths& paths) {
 
 int WriteCatalogue(const Paths& paths) {
     engine::Result<Difficulty> loaded = LoadDifficulty(paths.authoring + "/difficulty.json");
-    if (!loaded) {
-        std::cerr << "leveltool: " << loaded.error() << "\n";
-        return 2;
-    }
+    if (!loaded) return BadInput(loaded.error());
     const Difficulty& difficulty = *loaded;
     std::mt19937 rng(difficulty.seed);
     auto random = [&](int lo, int hi) { return engine::UniformInt(rng, lo, hi); };
@@ -140,10 +134,8 @@ int WriteCatalogue(const Paths& paths) {
     std::string file = paths.content + "/catalogue.json";
     std::string record = paths.content + "/catalogue-build.json";
     nlohmann::ordered_json build{{"seed", difficulty.seed}, {"lengths", lengths}};
-    if (!WriteText(file, lists.dump() + "\n") || !WriteText(record, build.dump(1) + "\n")) {
-        std::cerr << "leveltool: cannot write " << file << "\n";
-        return 2;
-    }
+    if (!WriteText(file, lists.dump() + "\n") || !WriteText(record, build.dump(1) + "\n"))
+        return BadInput("cannot write " + file);
     std::cout << "wrote " << file << " (seed " << difficulty.seed << ")\n";
     return 0;
 }
@@ -151,10 +143,7 @@ int WriteCatalogue(const Paths& paths) {
 int PrintSolution(const Paths& paths, int level) {
     Vorlicket::LevelTemplates templates(paths.content + "/Level");
     auto solution = SolutionForLevel(Vorlicket::LoadCatalogue(paths.content), templates, level);
-    if (!solution) {
-        std::cerr << "leveltool: " << solution.error() << "\n";
-        return 2;
-    }
+    if (!solution) return BadInput(solution.error());
     std::cout << "stroke";
     for (auto p : solution->stroke) std::cout << "  " << p.x << " " << p.y;
     std::cout << "\n";

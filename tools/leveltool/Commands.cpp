@@ -12,6 +12,11 @@ namespace leveltool {
 
 namespace fs = std::filesystem;
 
+int BadInput(const std::string& why) {
+    std::cerr << "leveltool: " << why << "\n";
+    return 2;
+}
+
 engine::Result<Authoring> LoadAuthoring(const Paths& paths) {
     engine::Result<Palette> palette = LoadPalette(paths.authoring + "/palette.json");
     if (!palette) return engine::Fail(palette.error());
@@ -23,10 +28,7 @@ engine::Result<Authoring> LoadAuthoring(const Paths& paths) {
 int Preview(const Paths& paths, const std::vector<std::string>& figureFiles,
             const std::string& outDir) {
     engine::Result<Authoring> authoring = LoadAuthoring(paths);
-    if (!authoring) {
-        std::cerr << "leveltool: " << authoring.error() << "\n";
-        return 2;
-    }
+    if (!authoring) return BadInput(authoring.error());
     const Palette& palette = authoring->palette;
     const Difficulty& difficulty = authoring->difficulty;
     fs::create_directories(outDir);

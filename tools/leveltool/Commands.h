@@ -26,6 +26,9 @@ struct SheetLayout {
     int columns = 20;
 };
 
+// Prints why a command cannot go on ("leveltool: <why>") and returns the bad-input exit code, 2.
+int BadInput(const std::string& why);
+
 // Each returns the process exit code: 0 done, 1 a check failed, 2 bad input.
 int Preview(const Paths& paths, const std::vector<std::string>& figureFiles,
             const std::string& outDir);
