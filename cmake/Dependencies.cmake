@@ -10,6 +10,7 @@ find_package(CURL REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
+find_package(OpenSSL REQUIRED)  # the message layer's MD5 digest (EVP)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # The Ogg Vorbis encoder of tools/soundgen, which also writes the audio tests' sound files.
@@ -19,7 +20,6 @@ if(ML_BUILD_TESTS)
   find_package(GTest REQUIRED)  # GoogleTest and GoogleMock
   # The HTTP tests' loopback servers and the self-signed certificate they serve.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-  find_package(OpenSSL REQUIRED)
 endif()
 if(ML_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -24,6 +24,9 @@ struct PlatformOptions {
     std::optional<std::uint32_t> seed;  // fixes the device's random numbers
     std::string packageId;              // the app's package identifier, reported by the device
     std::string versionText;            // the app's version, reported by the device
+    // What the simulated push SDK's dependency check completes with: "Available" or one of the
+    // SDK's failure status names.
+    std::string pushDependencyStatus = "Available";
 };
 
 class Platform {
