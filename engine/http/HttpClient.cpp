@@ -35,9 +35,10 @@ void InitCurlOnce() {
     (void)ready;
 }
 
+// Info, not a warning: the caller knows whether a failed request matters and says so itself.
 void LogFailure(const char* what, const std::string& method, const std::string& loggedUrl,
                 const std::string& why) {
-    log::Warning("HTTP {} {} {}: {}", method, loggedUrl, what, why);
+    log::Info("HTTP {} {} {}: {}", method, loggedUrl, what, why);
 }
 }  // namespace
 

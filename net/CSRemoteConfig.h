@@ -1,0 +1,27 @@
+#pragma once
+// One remote configuration answer through its handling: the parsed record, or a name-to-value
+// map decoded into it.
+#include <optional>
+#include <string>
+
+#include "engine/core/Result.h"
+#include "net/CSMessage.h"
+#include "net/DictionaryUtils.h"
+#include "net/RemoteConfigData.h"
+
+class CSRemoteConfig : public TzNetWork::CSMessage {
+public:
+    std::optional<RemoteConfigData> remoteConfigData;  // empty until OnData
+    TzNetWork::Dictionary dictData = TzNetWork::Dictionary::object();
+
+    std::string GetEvent() const override;  // throws std::logic_error: not implemented
+    std::string TypeName() const override { return "CSRemoteConfig"; }
+    std::string WireForm() const override;
+
+    // Parses the answer into a new record, keeps it and makes it the current configuration;
+    // an answer that is not a JSON object changes nothing and says why.
+    engine::Result<void> OnData(const std::string& _json);
+    // Fills the record already in remoteConfigData from dictData and makes it current. Throws
+    // (the codec's conversion error) when a value has the wrong shape, or when no record is set.
+    void OnData();
+};
