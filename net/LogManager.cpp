@@ -1,15 +1,43 @@
 #include "net/LogManager.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "net/LogMessages.h"
+#include "net/NetManager.h"
+
 namespace TzNetWork {
 
-// Without a transport there is nowhere to send a report, so each one is dropped here.
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+Identity CurrentIdentity() {
+    const NetManager& m = NetManager::Instance();
+    return Identity{m.country, m.version, m.platform};
+}
+
+}  // namespace
+
 void LogManager::LogLevel(int level, LevelDifficulty difficulty, int duration,
                           PassLevelStatus status, const std::string& where) {
-    (void)level, (void)difficulty, (void)duration, (void)status, (void)where;
+    CSLevelLog(level, Lower(Name(difficulty)), duration, Lower(Name(status)), where,
+               CurrentIdentity())
+        .Send(false);
+}
+
+void LogManager::LogResource(FlowType flowType, const std::string& itemType,
+                             const std::string& currency, int amount, int level) {
+    CSResourceLog(Name(flowType), Lower(itemType), "", currency, amount, level, CurrentIdentity())
+        .Send(false);
 }
 
 void LogManager::LogAds(AdsType type, const std::string& adWhere, int level) {
-    (void)type, (void)adWhere, (void)level;
+    CSAdLog("", Name(type), "", "", "", adWhere, level, CurrentIdentity()).Send(false);
 }
 
 }  // namespace TzNetWork

@@ -1,20 +1,21 @@
 #pragma once
-// Telemetry reports to the logging server. The transport arrives with the network layer; until
-// then the reports are dropped.
+// Telemetry reports to the logging server, fire and forget: each call builds its message with
+// NetManager's identity values of the moment and posts it to the logging endpoint.
 #include <string>
+
+#include "net/TelemetryTypes.h"
 
 namespace TzNetWork {
 
-enum class LevelDifficulty { Easy = 0 };
-enum class PassLevelStatus { Fail = 0, Pass = 1 };
-enum class AdsType { RewardedVideo = 0, Interstitial = 1 };
-
 class LogManager {
 public:
-    // Reports a finished level: its number, difficulty, seconds played and outcome at `where`.
+    // A level report: the difficulty and status names travel lower-cased.
     static void LogLevel(int level, LevelDifficulty difficulty, int duration,
                          PassLevelStatus status, const std::string& where);
-    // Reports an ad of `type` shown at the placement `adWhere` to the player at `level`.
+    // A resource report: the flow type name as declared, the item type lower-cased.
+    static void LogResource(FlowType flowType, const std::string& itemType,
+                            const std::string& currency, int amount, int level);
+    // An ad report: the type name as declared, at the placement `adWhere`.
     static void LogAds(AdsType type, const std::string& adWhere, int level);
 };
 

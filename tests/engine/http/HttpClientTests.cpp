@@ -294,7 +294,9 @@ TEST_F(HttpClientTest, NoAnswerIsANetworkFailure) {
         Result<HttpResponse> response = Fetch(c.request);
         EXPECT_FALSE(response.ok());
         EXPECT_NE(Lower(response.error()).find(c.errorPart), std::string::npos) << response.error();
-        EXPECT_EQ(capture.Count(spdlog::level::warn), 1);
+        // One line, at info: whether the failure matters is the caller's to say.
+        EXPECT_EQ(capture.Count(spdlog::level::info), 1);
+        EXPECT_EQ(capture.Count(spdlog::level::warn), 0);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(2))
             << "the handler was not waited for";
     }
@@ -333,7 +335,7 @@ TEST_F(HttpClientTest, LogsNeverCarryQueriesHeaderValuesOrBodies) {
     Result<HttpResponse> answered = Fetch(sent);
     EXPECT_TRUE(answered && answered->success()) << answered.error();
 
-    EXPECT_TRUE(capture.Contains(spdlog::level::warn, "http://127.0.0.1/api/v1"));
+    EXPECT_TRUE(capture.Contains(spdlog::level::info, "http://127.0.0.1/api/v1"));
     for (const char* secret : {"dev-777", "key-secret-1", "body-secret-2", "frag"}) {
         EXPECT_FALSE(capture.Contains(secret)) << secret;
     }
@@ -366,7 +368,7 @@ TEST_F(HttpClientTest, BadRequestsAreRefusedWithoutTraffic) {
         Result<HttpResponse> response = Fetch(request);
         EXPECT_FALSE(response.ok());
         EXPECT_FALSE(response.error().empty());
-        EXPECT_EQ(capture.Count(spdlog::level::warn), 1);
+        EXPECT_EQ(capture.Count(spdlog::level::info), 1);
     }
     EXPECT_TRUE(received().empty());
 }

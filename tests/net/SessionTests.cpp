@@ -1,0 +1,150 @@
+// Whole headless sessions of the game against a local server: launch, main screen, two solved
+// levels, and the requests the server received; and the logs of a session that sends every kind
+// of request, searched for the secrets.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "NetTestKit.h"
+#include "app/ContentDir.h"
+#include "app/GameScenes.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/log/Log.h"
+#include "game/DrawLineCtr.h"
+#include "game/GameMgr.h"
+#include "shell/MainUI.h"
+#include "shell/PlayScene.h"
+#include "tools/leveltool/Solutions.h"
+#include "tools/leveltool/Strokes.h"
+
+using nettest::RecordingServer;
+using nettest::SettingsFor;
+
+namespace {
+
+using Vorlicket::PlaySceneContent;
+
+const std::shared_ptr<const PlaySceneContent>& Content() {
+    static auto content = std::make_shared<const PlaySceneContent>(
+        Vorlicket::LoadPlaySceneContent(app::FindContentDir()));
+    return content;
+}
+
+// The shipped game on the test platform, talking to the servers of `settings`.
+class Session {
+public:
+    explicit Session(const TzNetWork::ServerSettings& settings)
+        : game_(engine::Platform::CreateForTests(), app::GameScenes(Content(), settings)) {
+        game_.Boot(0);
+    }
+    ~Session() { TzNetWork::NetManager::Destroy(); }
+
+    engine::Game& game() { return game_; }
+    void Frame() { game_.Frame(engine::Game::kHeadlessFrame); }
+    bool FramesUntil(int limit, const std::function<bool()>& done) {
+        for (int i = 0; i < limit && !done(); ++i) Frame();
+        return done();
+    }
+    // Real-time frames until no request is pending.
+    void Settle() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (game_.platform().http->pending() > 0 && std::chrono::steady_clock::now() < end);
+    }
+    // From launch into the play scene on level 1.
+    bool Play() {
+        engine::Engine& e = game_.engine();
+        if (!FramesUntil(600, [&] { return e.activeScene() == 1 && e.Find("BtnPlay"); }))
+            return false;
+        if (!engine::ClickControl(game_, *e.Find("BtnPlay"))) return false;
+        return FramesUntil(10, [&] { return e.activeScene() == 2 && Vorlicket::MainUI::Ins; });
+    }
+    // Solves the level on screen and presses NEXT once it shows.
+    bool SolveAndGoOn(int level) {
+        auto solution = leveltool::SolutionForLevel(Content()->catalogue, *Content()->templates, level);
+        if (!solution) return false;
+        auto stroke = leveltool::HandDrawn(solution->stroke, leveltool::kHandSpeed,
+                                           leveltool::kHandWobble, std::uint32_t(level));
+        engine::PointerFrame(game_, engine::PointerAction::Press, stroke.front());
+        for (size_t i = 1; i < stroke.size(); ++i)
+            engine::PointerFrame(game_, engine::PointerAction::Move, stroke[i]);
+        engine::PointerFrame(game_, engine::PointerAction::Release, stroke.back());
+        auto* hud = Vorlicket::MainUI::Ins.Get();
+        if (!FramesUntil(200, [&] { return hud->NextLv->activeSelf(); })) return false;
+        return engine::ClickControl(game_, *hud->NextLv);
+    }
+
+private:
+    engine::Game game_;
+};
+
+}  // namespace
+
+TEST(Session, TheServerHearsTheLaunchAndTwoReportsPerSolvedLevel) {
+    RecordingServer server;
+    ASSERT_TRUE(server.running());
+    Session session(SettingsFor(server, "com.example.app"));
+    ASSERT_TRUE(session.Play());
+    session.Settle();
+    EXPECT_EQ(server.seenAt("/api/user.jsp").size(), 1u);
+    EXPECT_EQ(server.seenAt("/api/remote_config.jsp").size(), 1u);
+    EXPECT_TRUE(server.seenAt("/").empty()) << "nothing is reported before a solve";
+
+    for (int level = 1; level <= 2; ++level) ASSERT_TRUE(session.SolveAndGoOn(level)) << level;
+    session.Settle();
+    std::vector<nlohmann::json> levels, ads;
+    for (const auto& r : server.seenAt("/")) {
+        auto body = nlohmann::json::parse(r.body);
+        (body.contains("difficulty") ? levels : ads).push_back(body);
+    }
+    ASSERT_EQ(levels.size(), 2u);
+    ASSERT_EQ(ads.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(levels[i]["level"], i + 1);
+        EXPECT_EQ(levels[i]["difficulty"], "easy");
+        EXPECT_EQ(levels[i]["status"], "pass");
+        EXPECT_EQ(levels[i]["where"], "storymode");
+        EXPECT_EQ(ads[i]["type"], "Interstitial");
+        EXPECT_EQ(ads[i]["adWhere"], "inter_endgame");
+        EXPECT_EQ(ads[i]["level"], i + 1) << "the best level solved";
+    }
+    EXPECT_EQ(server.seen().size(), 6u) << "nothing else was sent";
+}
+
+TEST(Session, NoLogLineCarriesASecret) {
+    const std::string accessKey = "0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d";
+    const std::string loggingKey = "Lk9ZqT2mWx7RbV4nPc8sYd3hFj6gAe5u";
+    RecordingServer server;
+    httptest::RefusingPort closed;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closed.port());
+    engine::log::LogCapture log;
+    {
+        // Answered: the notification, the configuration, the reports of a solve.
+        Session online(SettingsFor(server, "com.example.app"));
+        ASSERT_TRUE(online.Play());
+        ASSERT_TRUE(online.SolveAndGoOn(1));
+        online.Settle();
+    }
+    {
+        // Failing: the same requests against a port that refuses them.
+        TzNetWork::ServerSettings failing;
+        failing.apiServer = refused;
+        failing.accessKey = accessKey;
+        failing.loggingEndpoints["com.example.app"] = refused + "/?apikey=" + loggingKey;
+        Session offline(failing);
+        ASSERT_TRUE(offline.Play());
+        ASSERT_TRUE(offline.SolveAndGoOn(1));
+        offline.Settle();
+    }
+    ASSERT_GE(server.seen().size(), 4u);
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find(accessKey), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(loggingKey), std::string::npos) << line.text;
+    }
+    EXPECT_TRUE(log.Contains("Start Connect With: ")) << "the endpoint is logged, without its key";
+}
