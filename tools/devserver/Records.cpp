@@ -68,7 +68,8 @@ std::string Decoded(std::string_view text) {
     return out;
 }
 
-// Calls `each(name, value)` for every "name=value" piece of a query text, in order, raw.
+// Calls `each(name, value, hasValue)` for every "name[=value]" piece of a query text, in
+// order, undecoded.
 template <typename Each>
 void ForEachParameter(std::string_view query, Each each) {
     while (!query.empty()) {
