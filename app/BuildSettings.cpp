@@ -1,42 +1,134 @@
 #include "app/BuildSettings.h"
 
+#include <utility>
+
 #include "engine/core/Files.h"
 #include "engine/log/Log.h"
 
 namespace app {
 
 namespace {
+
+using nlohmann::json;
+
 // The JSON object in a file.
-engine::Result<nlohmann::json> ReadObject(const std::string& path) {
+engine::Result<json> ReadObject(const std::string& path) {
     engine::Result<std::string> text = engine::ReadFile(path);
     if (!text) return engine::Fail(text.error());
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    auto parsed = json::parse(*text, nullptr, false);
     if (parsed.is_discarded()) return engine::Fail("'" + path + "' is not valid JSON");
     if (!parsed.is_object()) return engine::Fail("'" + path + "' must hold one JSON object");
     return parsed;
 }
+
+void WarnUnknown(const std::string& key, const std::string& origin) {
+    engine::log::Warning("Build settings: unknown key '{}' in '{}' is ignored", key, origin);
+}
+
+bool ReadText(const json& value, std::string& out) {
+    if (!value.is_string()) return false;
+    out = value.get<std::string>();
+    return true;
+}
+
+// One key of the file: what its value must be, and how it is read. `read` changes nothing and
+// returns false when the value is not of that kind.
+struct Key {
+    const char* name;
+    const char* kind;  // for the refusal's log line
+    bool (*read)(const json& value, BuildSettings& settings, const std::string& origin);
+};
+
+const Key kKeys[] = {
+    {"packageId", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) { return ReadText(v, s.packageId); }},
+    {"versionText", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) {
+         return ReadText(v, s.versionText);
+     }},
+    {"apiServer", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) { return ReadText(v, s.apiServer); }},
+    {"accessKey", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) { return ReadText(v, s.accessKey); }},
+    {"loggingEndpoints", "an object from package identifier to a logging URL text",
+     [](const json& v, BuildSettings& s, const std::string&) {
+         if (!v.is_object()) return false;
+         std::map<std::string, std::string> table;
+         for (const auto& [id, url] : v.items()) {
+             if (!ReadText(url, table[id])) return false;
+         }
+         s.loggingEndpoints = std::move(table);
+         return true;
+     }},
+    {"environment", "\"RELEASED\" or \"DEV\"",
+     [](const json& v, BuildSettings& s, const std::string&) {
+         if (v == "RELEASED")
+             s.environment = Evironment::RELEASED;
+         else if (v == "DEV")
+             s.environment = Evironment::DEV;
+         else
+             return false;
+         return true;
+     }},
+    {"pushSimulation", "an object whose \"dependencyStatus\" is a text",
+     [](const json& v, BuildSettings& s, const std::string& origin) {
+         if (!v.is_object()) return false;
+         PushSimulation push;
+         if (auto status = v.find("dependencyStatus");
+             status != v.end() && !ReadText(*status, push.dependencyStatus)) {
+             return false;
+         }
+         for (const auto& [member, value] : v.items()) {
+             if (member != "dependencyStatus") WarnUnknown("pushSimulation." + member, origin);
+         }
+         s.pushSimulation = std::move(push);
+         return true;
+     }},
+};
+
 }  // namespace
 
-std::string BuildSettings::Text(const std::string& key, const std::string& fallback) const {
-    auto it = values.find(key);
-    return it != values.end() && it->is_string() ? it->get<std::string>() : fallback;
+void BuildSettings::Apply(const json& object, const std::string& origin) {
+    for (const auto& [name, value] : object.items()) {
+        const Key* key = nullptr;
+        for (const Key& k : kKeys) {
+            if (name == k.name) key = &k;
+        }
+        if (!key) {
+            WarnUnknown(name, origin);
+        } else if (!key->read(value, *this, origin)) {
+            // The value itself may be a secret: only its key is named.
+            engine::log::Warning("Build settings: '{}' in '{}' is refused: it must be {}", name,
+                                 origin, key->kind);
+        }
+    }
 }
 
 BuildSettings BuildSettings::Load(const std::string& contentDir) {
     BuildSettings s;
-    if (auto shipped = ReadObject(contentDir + "/build.json"))
-        s.values = std::move(shipped).value();
+    const std::string path = contentDir + "/build.json";
+    if (auto shipped = ReadObject(path))
+        s.Apply(*shipped, path);
     else
         engine::log::Error("Build settings: {}; using the built-in defaults", shipped.error());
     return s;
 }
 
 engine::Result<void> BuildSettings::Overlay(const std::string& path) {
-    engine::Result<nlohmann::json> user = ReadObject(path);
+    engine::Result<json> user = ReadObject(path);
     if (!user) return engine::Fail(user.error());
-    for (auto& [key, value] : user->items()) values[key] = value;
+    Apply(*user, path);
     engine::log::Info("Build settings: {} value(s) from '{}'", user->size(), path);
     return engine::Done();
+}
+
+TzNetWork::ServerSettings ServerSettingsOf(const BuildSettings& settings) {
+    TzNetWork::ServerSettings server;
+    server.apiServer = settings.apiServer;
+    server.accessKey = settings.accessKey;
+    server.loggingEndpoints = settings.loggingEndpoints;
+    server.environment = settings.environment;
+    return server;
 }
 
 }  // namespace app

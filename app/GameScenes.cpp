@@ -21,20 +21,22 @@ static_assert(Vorlicket::kLoadingScene < kSceneCount && Vorlicket::kMainScreenSc
 
 std::vector<engine::SceneBuilder> GameScenes(const std::string& contentDir,
                                              const BuildSettings& settings) {
-    (void)settings;
     return GameScenes(std::make_shared<const Vorlicket::PlaySceneContent>(
-        Vorlicket::LoadPlaySceneContent(contentDir)));
+                          Vorlicket::LoadPlaySceneContent(contentDir)),
+                      ServerSettingsOf(settings));
 }
 
 std::vector<engine::SceneBuilder> GameScenes(
-    std::shared_ptr<const Vorlicket::PlaySceneContent> play) {
+    std::shared_ptr<const Vorlicket::PlaySceneContent> play,
+    const TzNetWork::ServerSettings& server) {
+    auto buildLoading = [server](engine::Engine& e) { Vorlicket::BuildLoadingScene(e, server); };
     auto buildMain = [soundDir = play->soundDir](engine::Engine& e) {
         Vorlicket::BuildMainScreen(e, soundDir);
     };
     auto buildPlay = [play](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *play); };
     // Each builder goes to the place shell/SceneIndex.h gives its scene, whatever the order here.
     std::vector<engine::SceneBuilder> scenes(std::size_t{kSceneCount});
-    scenes[Vorlicket::kLoadingScene] = Vorlicket::BuildLoadingScene;
+    scenes[Vorlicket::kLoadingScene] = buildLoading;
     scenes[Vorlicket::kMainScreenScene] = buildMain;
     scenes[Vorlicket::kPlayScene] = buildPlay;
     return scenes;

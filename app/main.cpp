@@ -119,8 +119,9 @@ int main(int argc, char** argv) {
     options.headless = headless;
     options.dataDir = dataDir;
     options.seed = seed;
-    options.packageId = settings.Text("packageId", info.packageId);
-    options.versionText = settings.Text("versionText", info.versionText);
+    options.packageId = settings.packageId;
+    options.versionText = settings.versionText;
+    options.pushDependencyStatus = settings.pushSimulation.dependencyStatus;
 
     if (!headless) {
         if (auto display = engine::WindowDriver::DisplayAvailable(); !display) {

@@ -35,7 +35,8 @@ void BuildSpinner(Engine& e, Object* parent) {
 
 }  // namespace
 
-void BuildLoadingScene(Engine& e) {
+void BuildLoadingScene(Engine& e, const TzNetWork::ServerSettings& server) {
+    (void)server;
     ScreenCamera(e);
     Object* canvas = ScreenCanvas(e);
     Object* screen = UiObject(e, "LoadingScreen", canvas, kReferenceSize, {});

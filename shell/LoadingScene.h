@@ -2,9 +2,11 @@
 // The loading scene (kLoadingScene): the title, a spinner and the bar that fills while the main
 // screen loads.
 #include "engine/core/Engine.h"
+#include "net/ServerSettings.h"
 
 namespace Vorlicket {
 
-void BuildLoadingScene(engine::Engine& engine);
+// `server`: where the server conversation that starts at launch goes ("" addresses: offline).
+void BuildLoadingScene(engine::Engine& engine, const TzNetWork::ServerSettings& server);
 
 }  // namespace Vorlicket

@@ -1,7 +1,11 @@
 #include "engine/app/HeadlessDriver.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
+#include "engine/http/HttpClient.h"
 #include "engine/input/Camera.h"
 #include "engine/log/Log.h"
 #include "engine/render/Surface.h"
@@ -70,6 +74,30 @@ void HeadlessDriver::Frame() {
 
 void HeadlessDriver::RunFrames(int count) {
     for (int i = 0; i < count; ++i) Frame();
+}
+
+bool HeadlessDriver::Settle(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto frameLength = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(double(Game::kHeadlessFrame)));
+    const auto start = Clock::now();
+    const auto deadline =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto pending = [this] {
+        const HttpClient* http = game_.engine().services.http;
+        return http ? http->pending() : std::size_t{0};
+    };
+    // Frames are due on a fixed schedule from the start, so a slow frame is made up for by the
+    // next ones and game time keeps up with the wall clock.
+    auto due = start;
+    do {
+        Frame();
+        if (pending() == 0) return true;
+        due += frameLength;
+        std::this_thread::sleep_until(std::min(due, deadline));
+    } while (Clock::now() < deadline);
+    log::Info("settle: {} request(s) still pending after {} s", pending(), seconds);
+    return false;
 }
 
 Result<void> HeadlessDriver::Screenshot(const std::string& path) {
@@ -188,6 +216,9 @@ int HeadlessDriver::RunScript(const std::vector<ScriptCommand>& commands, std::o
             }
             case Kind::Net:
                 if (onNet) onNet(c.online);
+                break;
+            case Kind::Settle:
+                Settle(c.seconds);
                 break;
             case Kind::Quit:
                 return 0;

@@ -18,6 +18,11 @@ public:
     std::function<void(bool online)> onNet;
 
     void RunFrames(int count);
+    // Runs frames at real-time pace (each 1/60 s of game time takes 1/60 s of wall time) until no
+    // network request is pending after a frame, or until `seconds` of wall time have passed; at
+    // least one frame runs. True when it ended with nothing pending. Headless frames otherwise
+    // run as fast as they can, while a request takes real time: this waits for one.
+    bool Settle(double seconds = kDefaultSettleSeconds);
     // Runs the commands in order. Returns 0, or 1 after printing the failed line and what was
     // seen to `err`. `quit` ends the run early with 0.
     int RunScript(const std::vector<ScriptCommand>& commands, std::ostream& err);

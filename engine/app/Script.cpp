@@ -49,6 +49,7 @@ const std::unordered_map<std::string, Kind> kKinds = {
     {"expect-inactive", Kind::ExpectInactive},
     {"expect-text", Kind::ExpectText},
     {"net", Kind::Net},
+    {"settle", Kind::Settle},
     {"quit", Kind::Quit},
 };
 
@@ -87,6 +88,13 @@ Result<void> ParseLine(const std::string& line, ScriptCommand& cmd) {
             float s = 0;
             if (args.size() != 1 || !ParseFloat(args[0], s) || s < 0)
                 return Fail("wait needs a number of seconds");
+            cmd.seconds = double(s);
+            return Done();
+        }
+        case Kind::Settle: {
+            float s = float(kDefaultSettleSeconds);
+            if (args.size() > 1 || (args.size() == 1 && (!ParseFloat(args[0], s) || s < 0)))
+                return Fail("settle needs a number of seconds, or none");
             cmd.seconds = double(s);
             return Done();
         }

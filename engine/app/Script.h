@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// Seconds of wall time a bare `settle` may take.
+inline constexpr double kDefaultSettleSeconds = 10;
+
 struct ScriptCommand {
     enum class Kind {
         Frames,
@@ -26,13 +29,14 @@ struct ScriptCommand {
         ExpectInactive,
         ExpectText,
         Net,
+        Settle,
         Quit
     };
     Kind kind;
     int line = 0;              // 1-based line in the script file
     std::string source;        // the line as written, for messages
     int count = 0;             // frames; wheel: steps (+ is up)
-    double seconds = 0;        // wait
+    double seconds = 0;        // wait: game time; settle: the most wall time it may take
     std::vector<Vec2> points;  // press, move (one point), stroke (two or more)
     std::string name;          // click, wheel, expect-*: object name; screenshot: file
     std::string text;          // type, expect-text

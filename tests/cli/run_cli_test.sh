@@ -65,6 +65,15 @@ case "$case_name" in
     run --headless --config "$work/bad.json"
     [ $rc -eq 2 ] || fail "exit $rc, want 2"
     grep -q "not valid JSON" <<<"$err" || fail "unclear error: $err" ;;
+  refused-config)
+    # Values of the wrong kind and unknown keys are named, never shown, and the game plays on.
+    echo '{"accessKey": 48151623, "acessKey": "hush-hush-key", "environment": "PRODUCTION"}' >"$work/c.json"
+    run --headless --frames 2 --config "$work/c.json"
+    [ $rc -eq 0 ] || fail "exit $rc: $err"
+    grep -q "'accessKey' in '$work/c.json' is refused" <<<"$out$err" || fail "accessKey not named: $out$err"
+    grep -q "'environment' in '$work/c.json' is refused" <<<"$out$err" || fail "environment not named: $out$err"
+    grep -q "unknown key 'acessKey'" <<<"$out$err" || fail "unknown key not named: $out$err"
+    ! grep -qE "48151623|hush-hush-key|PRODUCTION" <<<"$out$err" || fail "a value reached the log: $out$err" ;;
   malformed-script)
     printf 'frames 1\n\nfly away\n' >"$work/s.txt"
     run --script "$work/s.txt"

@@ -47,7 +47,7 @@ public:
         game = std::make_unique<engine::Game>(
             std::move(platform),
             std::vector<engine::SceneBuilder>{
-                Vorlicket::BuildLoadingScene,
+                [](engine::Engine& e) { Vorlicket::BuildLoadingScene(e, {}); },
                 [sounds](engine::Engine& e) { Vorlicket::BuildMainScreen(e, sounds); },
                 [play](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *play); }});
         game->Boot(firstScene);

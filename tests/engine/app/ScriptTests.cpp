@@ -23,10 +23,12 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
         "expect-text Leveltext LEVEL 12\n"
         "net offline\n"
         "quit\n"
-        "wheel LevelGrid -12\n");
+        "wheel LevelGrid -12\n"
+        "settle\n"
+        "settle 2.5\n");
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     const auto& c = *parsed;
-    ASSERT_EQ(c.size(), 15u);
+    ASSERT_EQ(c.size(), 17u);
     EXPECT_EQ(c[0].kind, Kind::Frames);
     EXPECT_EQ(c[0].count, 3);
     EXPECT_EQ(c[0].line, 3);
@@ -47,6 +49,10 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
     EXPECT_EQ(c[14].kind, Kind::Wheel);
     EXPECT_EQ(c[14].name, "LevelGrid");
     EXPECT_EQ(c[14].count, -12);
+    EXPECT_EQ(c[15].kind, Kind::Settle);
+    EXPECT_DOUBLE_EQ(c[15].seconds, kDefaultSettleSeconds);
+    EXPECT_EQ(c[16].kind, Kind::Settle);
+    EXPECT_DOUBLE_EQ(c[16].seconds, 2.5);
 }
 
 TEST(Script, MalformedLinesNameTheirLineNumber) {
@@ -69,6 +75,10 @@ TEST(Script, MalformedLinesNameTheirLineNumber) {
         {"net maybe\n", "online or offline"},
         {"wheel LevelGrid\n", "line 1: wheel needs"},
         {"wheel LevelGrid 1.5\n", "line 1: wheel needs"},
+        {"settle soon\n", "line 1: settle needs"},
+        {"settle -1\n", "line 1: settle needs"},
+        {"settle 1 2\n", "line 1: settle needs"},
+        {"settle inf\n", "line 1: settle needs"},
         {"\n\n  # only comments\nscreenshot\n", "line 4: screenshot needs"},
     };
     for (const auto& c : cases) {
