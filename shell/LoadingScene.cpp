@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/render/Widgets.h"
+#include "net/NetMonobehavior.h"
 #include "shell/Loading.h"
 #include "shell/ReferenceSize.h"
 #include "shell/SceneLoader.h"
@@ -36,7 +37,6 @@ void BuildSpinner(Engine& e, Object* parent) {
 }  // namespace
 
 void BuildLoadingScene(Engine& e, const TzNetWork::ServerSettings& server) {
-    (void)server;
     ScreenCamera(e);
     Object* canvas = ScreenCanvas(e);
     Object* screen = UiObject(e, "LoadingScreen", canvas, kReferenceSize, {});
@@ -55,6 +55,10 @@ void BuildLoadingScene(Engine& e, const TzNetWork::ServerSettings& server) {
 
     auto* loader = e.CreateObject("SceneLoader")->AddComponent<SceneLoader>();
     loader->loadingBar = bar;
+
+    // The server conversation starts at launch and lasts the whole run: the transport keeps its
+    // object, which holds nothing else, since a later copy destroys its whole object.
+    e.CreateObject("NetMonobehavior")->AddComponent<NetMonobehavior>()->Configure(server);
 }
 
 }  // namespace Vorlicket
