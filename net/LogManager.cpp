@@ -25,19 +25,19 @@ Identity CurrentIdentity() {
 
 void LogManager::LogLevel(int level, LevelDifficulty difficulty, int duration,
                           PassLevelStatus status, const std::string& where) {
-    CSLevelLog(level, Lower(Name(difficulty)), duration, Lower(Name(status)), where,
+    CSLevelLog(level, Lower(ToString(difficulty)), duration, Lower(ToString(status)), where,
                CurrentIdentity())
         .Send(false);
 }
 
 void LogManager::LogResource(FlowType flowType, const std::string& itemType,
                              const std::string& currency, int amount, int level) {
-    CSResourceLog(Name(flowType), Lower(itemType), "", currency, amount, level, CurrentIdentity())
+    CSResourceLog(ToString(flowType), Lower(itemType), "", currency, amount, level, CurrentIdentity())
         .Send(false);
 }
 
 void LogManager::LogAds(AdsType type, const std::string& adWhere, int level) {
-    CSAdLog("", Name(type), "", "", "", adWhere, level, CurrentIdentity()).Send(false);
+    CSAdLog("", ToString(type), "", "", "", adWhere, level, CurrentIdentity()).Send(false);
 }
 
 }  // namespace TzNetWork

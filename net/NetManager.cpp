@@ -10,7 +10,7 @@
 #include "net/CSRemoteConfig.h"
 #include "net/LocalClock.h"
 #include "net/NetMonobehavior.h"
-#include "net/TelemetryMessages.h"
+#include "net/CSNotifyUser.h"
 
 namespace TzNetWork {
 
