@@ -18,10 +18,10 @@ using namespace TzNetWork;
 namespace {
 
 struct Inner {
-    int x = 0;
     OptionalText label;
+    int x = 0;
 
-    static constexpr auto fields = std::tuple{Field{"x", &Inner::x}, Field{"label", &Inner::label}};
+    static constexpr auto fields = std::tuple{Field{"label", &Inner::label}, Field{"x", &Inner::x}};
     bool operator==(const Inner&) const = default;
 };
 
@@ -63,10 +63,10 @@ Sample Filled() {
     s.exact = 0.1;
     s.plain = "plain";
     s.numbers = {3, -1};
-    s.inners = std::vector<Inner>{{1, "one"}, {2, std::nullopt}};
+    s.inners = std::vector<Inner>{{"one", 1}, {std::nullopt, 2}};
     s.tags = {"a", "b"};
-    s.inner = {7, "seven"};
-    s.maybeInner = Inner{8, "eight"};
+    s.inner = {"seven", 7};
+    s.maybeInner = Inner{"eight", 8};
     return s;  // name and maybeList hold nothing
 }
 
@@ -82,11 +82,11 @@ Sample Untouched() {
     s.name = "untouched";
     s.plain = "untouched";
     s.numbers = {99};
-    s.inners = std::vector<Inner>{{99, "x"}};
+    s.inners = std::vector<Inner>{{"x", 99}};
     s.tags = {"untouched"};
     s.maybeList = List<int>{99};
-    s.inner = {99, "untouched"};
-    s.maybeInner = Inner{99, "untouched"};
+    s.inner = {"untouched", 99};
+    s.maybeInner = Inner{"untouched", 99};
     return s;
 }
 
@@ -107,8 +107,8 @@ TEST(Codec, EncodesFieldsInDeclaredOrderAndDecodesThemBack) {
                                                    "exact", "name", "plain", "numbers", "inners",
                                                    "tags", "inner", "maybeInner"}));
     EXPECT_TRUE(map["name"].is_null());
-    EXPECT_EQ(map["inner"], Dictionary::parse(R"({"x":7,"label":"seven"})"));
-    EXPECT_EQ(map["inners"], Dictionary::parse(R"([{"x":1,"label":"one"},{"x":2,"label":null}])"));
+    EXPECT_EQ(map["inner"], Dictionary::parse(R"({"label":"seven","x":7})"));
+    EXPECT_EQ(map["inners"], Dictionary::parse(R"([{"label":"one","x":1},{"label":null,"x":2}])"));
     EXPECT_EQ(map["big"], -9007199254740993);
 
     Sample decoded;
@@ -120,7 +120,7 @@ TEST(Codec, EncodesFieldsInDeclaredOrderAndDecodesThemBack) {
 
 TEST(Codec, EncodingNothingGivesNothing) {
     EXPECT_TRUE(DictionaryUtils::encode(static_cast<const Sample*>(nullptr)).is_null());
-    const Inner inner{3, "three"};
+    const Inner inner{"three", 3};
     EXPECT_EQ(DictionaryUtils::encode(&inner), DictionaryUtils::encode(inner));
 }
 
@@ -129,7 +129,7 @@ TEST(Codec, DecodeLeavesFieldsWithoutANameAlone) {
     DictionaryUtils::Decode(s, Dictionary::parse(R"({"big":5,"inner":{"x":1}})"));
     Sample expected = Untouched();
     expected.big = 5;
-    expected.inner = Inner{1, std::nullopt};  // a new record, decoded: its label was never named
+    expected.inner = Inner{std::nullopt, 1};  // a new record, decoded: its label was never named
     EXPECT_EQ(s, expected);
 }
 
@@ -177,17 +177,17 @@ TEST(Codec, DecodeStopsAtAValueOfTheWrongShape) {
         const char* field;  // where the error is reported
     };
     const Case cases[] = {
-        {"big", R"("12x")", "big"},               // a text that is not a number
-        {"small", "256", "small"},                // out of the kind's range
-        {"big", "1e300", "big"},                  // out of the kind's range
-        {"flag", R"("yes")", "flag"},             // neither true nor false
-        {"ratio", "[1]", "ratio"},                // a list where a number is needed
-        {"numbers", R"(["1"])", "numbers"},       // an array must already hold its kind
-        {"numbers", R"({"a":1})", "numbers"},     // a map where an array is needed
-        {"inners", "[1,2]", "inners"},            // an array that is not an array of maps
-        {"tags", R"("a")", "tags"},               // a text where a list is needed
-        {"inner", "[1]", "inner"},                // a list where a map is needed
-        {"inner", R"({"x":"nope"})", "inner.x"},  // inside the nested record
+        {"big", R"("12x")", "big"},            // a text that is not a number
+        {"small", "256", "small"},             // out of the kind's range
+        {"big", "1e300", "big"},               // out of the kind's range
+        {"flag", R"("yes")", "flag"},          // neither true nor false
+        {"ratio", "[1]", "ratio"},             // a list where a number is needed
+        {"numbers", R"(["1"])", "numbers"},    // an array must already hold its kind
+        {"numbers", R"({"a":1})", "numbers"},  // a map where an array is needed
+        {"inners", "[1,2]", "inners"},         // an array that is not an array of maps
+        {"tags", R"("a")", "tags"},            // a text where a list is needed
+        {"inner", "[1]", "inner"},             // a list where a map is needed
+        {"inner", R"({"label":"new","x":"nope"})", "inner.x"},  // inside the nested record
         {"maybeInner", "null", "maybeInner"},
     };
     const Dictionary good = DictionaryUtils::encode(Filled());
@@ -225,8 +225,8 @@ TEST(JsonText, WritesEveryKindWithAValueForEachField) {
         JsonText(s),
         R"({"flag":true,"letter":113,"big":-9007199254740993,"small":200,"ratio":0.4,)"
         R"("exact":0.1,"name":"","plain":"plain","numbers":[3,-1],)"
-        R"("inners":[{"x":1,"label":"one"},{"x":2,"label":""}],"tags":["a","b"],)"
-        R"("maybeList":[],"inner":{"x":7,"label":"seven"},"maybeInner":{"x":8,"label":"eight"}})");
+        R"("inners":[{"label":"one","x":1},{"label":"","x":2}],"tags":["a","b"],)"
+        R"("maybeList":[],"inner":{"label":"seven","x":7},"maybeInner":{"label":"eight","x":8}})");
     // Nothing in an array, a list or a record is written as an empty one or a new record.
     s.inners.reset();
     s.maybeInner.reset();
@@ -234,7 +234,7 @@ TEST(JsonText, WritesEveryKindWithAValueForEachField) {
     EXPECT_EQ(JsonText(s),
               R"({"flag":true,"letter":113,"big":-9007199254740993,"small":200,"ratio":0.4,)"
               R"("exact":0.1,"name":"","plain":"plain","numbers":[3,-1],"inners":[],"tags":[],)"
-              R"("maybeList":[],"inner":{"x":7,"label":"seven"},"maybeInner":{"x":0,"label":""}})");
+              R"("maybeList":[],"inner":{"label":"seven","x":7},"maybeInner":{"label":"","x":0}})");
 }
 
 TEST(Extension, IsGenericListAnswersForTheListKindOnly) {
