@@ -4,7 +4,9 @@
 // fields, clientTime first.
 #include <cstdint>
 #include <string>
+#include <tuple>
 
+#include "net/Fields.h"
 #include "net/WebRequest.h"
 
 namespace TzNetWork {
@@ -20,6 +22,9 @@ public:
     // Milliseconds from 1970-01-01 00:00:00 (no time zone) to the local date and time at
     // construction.
     std::int64_t clientTime = 0;
+
+    // The base's part of every message's field list (net/Fields.h).
+    static constexpr auto fields = std::tuple{Field{"clientTime", &CSMessage::clientTime}};
 
     CSMessage();  // stamps clientTime from LocalClock()
 

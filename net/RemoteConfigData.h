@@ -2,8 +2,10 @@
 // The remote configuration record as the configuration server sends it and the store keeps it.
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "engine/core/Result.h"
+#include "net/Fields.h"
 
 // The settings, in declared order (the order of the stored text), with a new record's values.
 struct DataRemote {
@@ -26,12 +28,41 @@ struct DataRemote {
     float version_Adr = 0.4f;
     float version_IOS = 0.1f;
     int indexLoadLevelGroup = 0;
+
+    static constexpr auto fields =
+        std::tuple{TzNetWork::Field{"indexShowAds", &DataRemote::indexShowAds},
+                   TzNetWork::Field{"Rate_indexShow", &DataRemote::Rate_indexShow},
+                   TzNetWork::Field{"Rate_levelStartShow", &DataRemote::Rate_levelStartShow},
+                   TzNetWork::Field{"Push_Adr_isOpenShow", &DataRemote::Push_Adr_isOpenShow},
+                   TzNetWork::Field{"Push_Adr_linkGame", &DataRemote::Push_Adr_linkGame},
+                   TzNetWork::Field{"Push_Adr_linkIcon", &DataRemote::Push_Adr_linkIcon},
+                   TzNetWork::Field{"Push_Adr_nameGame", &DataRemote::Push_Adr_nameGame},
+                   TzNetWork::Field{"Push_Ios_isOpenShow", &DataRemote::Push_Ios_isOpenShow},
+                   TzNetWork::Field{"Push_Ios_linkGame", &DataRemote::Push_Ios_linkGame},
+                   TzNetWork::Field{"Push_Ios_linkIcon", &DataRemote::Push_Ios_linkIcon},
+                   TzNetWork::Field{"Push_Ios_nameGame", &DataRemote::Push_Ios_nameGame},
+                   TzNetWork::Field{"Push_indexShow", &DataRemote::Push_indexShow},
+                   TzNetWork::Field{"Push_levelStartShow", &DataRemote::Push_levelStartShow},
+                   TzNetWork::Field{"Ads_TimeAutoShow", &DataRemote::Ads_TimeAutoShow},
+                   TzNetWork::Field{"Ads_LevelStartAds", &DataRemote::Ads_LevelStartAds},
+                   TzNetWork::Field{"Ads_IndexShowAds", &DataRemote::Ads_IndexShowAds},
+                   TzNetWork::Field{"version_Adr", &DataRemote::version_Adr},
+                   TzNetWork::Field{"version_IOS", &DataRemote::version_IOS},
+                   TzNetWork::Field{"indexLoadLevelGroup", &DataRemote::indexLoadLevelGroup}};
+
+    bool operator==(const DataRemote&) const = default;
 };
 
 struct RemoteConfigData {
     std::optional<std::string> code;  // the server's status code; stored, never examined
     std::optional<std::string> msg;   // the server's message; stored, never examined
     DataRemote data;
+
+    static constexpr auto fields = std::tuple{TzNetWork::Field{"code", &RemoteConfigData::code},
+                                              TzNetWork::Field{"msg", &RemoteConfigData::msg},
+                                              TzNetWork::Field{"data", &RemoteConfigData::data}};
+
+    bool operator==(const RemoteConfigData&) const = default;
 };
 
 // The record in a JSON text: members matched to fields by exact name, unknown members ignored,
