@@ -27,12 +27,13 @@ std::string WithoutApiKey(std::string_view url) {
 std::string PercentEncode(std::string_view value) {
     std::string out;
     out.reserve(value.size());
-    for (unsigned char c : value) {
+    for (char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
         const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                                 (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
                                 c == '~';
         if (unreserved) {
-            out += char(c);
+            out += ch;
         } else {
             char escaped[4];
             std::snprintf(escaped, sizeof escaped, "%%%02X", c);

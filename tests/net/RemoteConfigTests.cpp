@@ -36,8 +36,8 @@ RecordingServer Answering(std::string text) {
 }
 
 // A game on a store file in `dir`, answered by `server` (or offline when it is null).
-struct Run {
-    Run(const testsupport::TempDir& dir, const RecordingServer* server)
+struct Launch {
+    Launch(const testsupport::TempDir& dir, const RecordingServer* server)
         : net(server ? SettingsFor(*server) : TzNetWork::ServerSettings{},
               [&dir](engine::Platform& p) { p.store = engine::Store::Open(dir / "prefs.db"); }) {
         net.Settle();
@@ -65,7 +65,7 @@ void ExpectDefaults(const DataRemote& d) {
 
 TEST(RemoteConfig, AFirstRunWithoutNetworkGivesAndStoresTheDefaults) {
     testsupport::TempDir dir;
-    Run run(dir, nullptr);
+    Launch run(dir, nullptr);
     ExpectDefaults(RemoteConfigManager::Config().data);
     EXPECT_EQ(run.net.store().GetString(RemoteConfigManager::REMOTE_CONFIG_KEY),
               ToJsonText(RemoteConfigData{}));
@@ -120,10 +120,10 @@ TEST(RemoteConfig, AnAcceptedAnswerIsAppliedAgainOnARunWithoutNetwork) {
     testsupport::TempDir dir;
     {
         auto server = Answering(R"({"data":{"Ads_TimeAutoShow":30,"version_Adr":1.25}})");
-        Run online(dir, &server);
+        Launch online(dir, &server);
         EXPECT_EQ(RemoteConfigManager::Config().data.Ads_TimeAutoShow, 30);
     }
-    Run offline(dir, nullptr);
+    Launch offline(dir, nullptr);
     EXPECT_EQ(RemoteConfigManager::Config().data.Ads_TimeAutoShow, 30);
     EXPECT_FLOAT_EQ(RemoteConfigManager::Config().data.version_Adr, 1.25f);
 }
@@ -135,7 +135,7 @@ TEST(RemoteConfig, AStoredTextThatNoLongerParsesIsReplacedByTheDefaults) {
         store->SetString(RemoteConfigManager::REMOTE_CONFIG_KEY, "{\"data\":");
     }
     engine::log::LogCapture log;
-    Run offline(dir, nullptr);
+    Launch offline(dir, nullptr);
     ExpectDefaults(RemoteConfigManager::Config().data);
     EXPECT_EQ(offline.net.store().GetString(RemoteConfigManager::REMOTE_CONFIG_KEY),
               ToJsonText(RemoteConfigData{}));

@@ -104,14 +104,14 @@ TEST(Session, TheServerHearsTheLaunchAndTwoReportsPerSolvedLevel) {
     }
     ASSERT_EQ(levels.size(), 2u);
     ASSERT_EQ(ads.size(), 2u);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(levels[i]["level"], i + 1);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(levels[i]["level"], int(i) + 1);
         EXPECT_EQ(levels[i]["difficulty"], "easy");
         EXPECT_EQ(levels[i]["status"], "pass");
         EXPECT_EQ(levels[i]["where"], "storymode");
         EXPECT_EQ(ads[i]["type"], "Interstitial");
         EXPECT_EQ(ads[i]["adWhere"], "inter_endgame");
-        EXPECT_EQ(ads[i]["level"], i + 1) << "the best level solved";
+        EXPECT_EQ(ads[i]["level"], int(i) + 1) << "the best level solved";
     }
     EXPECT_EQ(server.seen().size(), 6u) << "nothing else was sent";
 }

@@ -23,7 +23,8 @@ namespace {
 
 std::vector<std::string> Keys(const std::string& json) {
     std::vector<std::string> keys;
-    for (auto& [k, v] : nlohmann::ordered_json::parse(json).items()) keys.push_back(k);
+    const auto object = nlohmann::ordered_json::parse(json);
+    for (const auto& item : object.items()) keys.push_back(item.key());
     return keys;
 }
 
