@@ -32,7 +32,8 @@ void LogManager::LogLevel(int level, LevelDifficulty difficulty, int duration,
 
 void LogManager::LogResource(FlowType flowType, const std::string& itemType,
                              const std::string& currency, int amount, int level) {
-    CSResourceLog(ToString(flowType), Lower(itemType), "", currency, amount, level, CurrentIdentity())
+    CSResourceLog(ToString(flowType), Lower(itemType), "", currency, amount, level,
+                  CurrentIdentity())
         .Send(false);
 }
 

@@ -7,10 +7,10 @@
 
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
+#include "net/CSNotifyUser.h"
 #include "net/CSRemoteConfig.h"
 #include "net/LocalClock.h"
 #include "net/NetMonobehavior.h"
-#include "net/CSNotifyUser.h"
 
 namespace TzNetWork {
 
@@ -45,7 +45,9 @@ NetManager& NetManager::Instance() {
     return *instance;
 }
 
-void NetManager::Destroy() { TheInstance().reset(); }
+void NetManager::Destroy() {
+    TheInstance().reset();
+}
 
 void NetManager::Start(const std::string& endpoint) {
     engine::Device& device = Transport().engine().device();
@@ -57,7 +59,9 @@ void NetManager::Start(const std::string& endpoint) {
     LoadRemoteConfig("");
 }
 
-void NetManager::Send(const CSMessage& message) { Send(uri, false, message, {}); }
+void NetManager::Send(const CSMessage& message) {
+    Send(uri, false, message, {});
+}
 
 void NetManager::Send(const std::string& _url, bool _isRequired, const CSMessage& message) {
     Send(_url, _isRequired, message, {});
@@ -70,8 +74,8 @@ void NetManager::Send(const std::string& _url, bool _isRequired, const CSMessage
         Diagnostic(message.TypeName());
         Diagnostic(message.WireForm());
         NetMonobehavior& transport = Transport();
-        transport.StartRoutine(
-            transport.IESend(_url, message.WireForm(), _isRequired, std::move(callbackSuccess), {}));
+        transport.StartRoutine(transport.IESend(_url, message.WireForm(), _isRequired,
+                                                std::move(callbackSuccess), {}));
     } catch (const std::exception& e) {
         Diagnostic(std::string("Send --- Exception: ") + e.what());
     }

@@ -28,9 +28,8 @@ class Exchange {
 public:
     Exchange(engine::HttpClient& http, engine::HttpRequest request)
         : http_(http), state_(std::make_shared<State>()) {
-        id_ = http_.Send(std::move(request), [state = state_](const auto& answer) {
-            state->answer = answer;
-        });
+        id_ = http_.Send(std::move(request),
+                         [state = state_](const auto& answer) { state->answer = answer; });
     }
     ~Exchange() {
         if (!state_->answer) http_.Cancel(id_);
@@ -85,9 +84,13 @@ void StartGuarded(Fn&& start) {
 
 }  // namespace
 
-NetMonobehavior* NetMonobehavior::Current() { return current.Get(); }
+NetMonobehavior* NetMonobehavior::Current() {
+    return current.Get();
+}
 
-NetMonobehavior* NetMonobehavior::Instance() { return current.Get(); }
+NetMonobehavior* NetMonobehavior::Instance() {
+    return current.Get();
+}
 
 void NetMonobehavior::Configure(const TzNetWork::ServerSettings& settings) {
     accessKey = settings.accessKey;
@@ -148,9 +151,8 @@ void NetMonobehavior::LoadEvent(const std::string& _keyValue, WebCallback _callb
 
 void NetMonobehavior::Get(const std::string& _url, WebCallback _callbackSuccess,
                           WebCallback _callbackFail) {
-    StartGuarded([&] {
-        StartRoutine(IEGet(_url, std::move(_callbackSuccess), std::move(_callbackFail)));
-    });
+    StartGuarded(
+        [&] { StartRoutine(IEGet(_url, std::move(_callbackSuccess), std::move(_callbackFail))); });
 }
 
 void NetMonobehavior::Send(const std::string& _uri, const std::string& _data, bool _isRequireKey,
@@ -159,8 +161,7 @@ void NetMonobehavior::Send(const std::string& _uri, const std::string& _data, bo
 }
 
 engine::Routine NetMonobehavior::IESend(std::string uri, std::string _data, bool _isRequireKey,
-                                        WebCallback _callbackSuccess,
-                                        WebCallback _callbackError) {
+                                        WebCallback _callbackSuccess, WebCallback _callbackError) {
     engine::HttpRequest request = Request("POST", uri);
     request.headers = {{"Accept", "text/json"}, {"Content-Type", "application/json"}};
     request.body = std::move(_data);  // the text is UTF-8 already

@@ -17,10 +17,10 @@ public:
     static constexpr std::size_t kMaxAnswerBytes = std::size_t{1} << 20;
     static constexpr const char* kIsOpenPushLogKey = "keyIsOpenPushLog";
 
-    std::string accessKey;                                   // the "access-key" header's value
-    Evironment eviroment = Evironment::RELEASED;             // named in the configuration request
-    std::map<std::string, std::string> loggingEndpoints;     // package identifier to logging URL
-    std::string apiServer;                                   // the configuration API server
+    std::string accessKey;                                // the "access-key" header's value
+    Evironment eviroment = Evironment::RELEASED;          // named in the configuration request
+    std::map<std::string, std::string> loggingEndpoints;  // package identifier to logging URL
+    std::string apiServer;                                // the configuration API server
 
     // The one live transport, or nullptr.
     static NetMonobehavior* Current();

@@ -32,9 +32,10 @@ const RemoteConfigData& RemoteConfigManager::Config() {
             h.record = std::move(stored).value();
             return *h.record;
         } else {
-            engine::log::Warning("The stored remote configuration cannot be read ({}); using the "
-                                 "defaults",
-                                 stored.error());
+            engine::log::Warning(
+                "The stored remote configuration cannot be read ({}); using the "
+                "defaults",
+                stored.error());
         }
     }
     h.record = RemoteConfigData{};

@@ -2,6 +2,8 @@
 
 #include "engine/log/Log.h"
 #include "game/SingleInstance.h"
+#include "net/NetManager.h"
+#include "net/RemoteConfigManager.h"
 
 namespace Vorlicket {
 
@@ -11,8 +13,15 @@ void Rv_Interface::ShowRewardAds(const std::string& where, int level,
     engine::log::Info("Rewarded ad requested at {} (level {}): no ad network yet", where, level);
 }
 
+void Rv_Interface::GetRemoteConfig() {
+    indexLoadLevelGroup = RemoteConfigManager::Config().data.indexLoadLevelGroup;
+}
+
 void Rv_Interface::Awake() {
-    if (RegisterFirst(current, *this)) engine().DontDestroyOnLoad(&object());
+    if (!RegisterFirst(current, *this)) return;
+    engine().DontDestroyOnLoad(&object());
+    TzNetWork::NetManager::OnCallback.Subscribe(engine::Ref<Rv_Interface>(this),
+                                                [this] { GetRemoteConfig(); });
 }
 
 }  // namespace Vorlicket

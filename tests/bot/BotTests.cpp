@@ -72,8 +72,8 @@ std::unique_ptr<Game> OpenFirstLevel(const std::shared_ptr<const PlaySceneConten
 // reports, not faults.
 std::string Complaint(const engine::log::LogCapture& log) {
     for (const auto& line : log.Lines()) {
-        const bool senders = line.level == spdlog::level::warn &&
-                             TzNetWork::IsSenderDiagnostic(line.text);
+        const bool senders =
+            line.level == spdlog::level::warn && TzNetWork::IsSenderDiagnostic(line.text);
         if (line.level >= spdlog::level::warn && !senders)
             return "the game logged \"" + line.text + "\"";
     }

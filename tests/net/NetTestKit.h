@@ -14,8 +14,8 @@
 #include "engine/app/Game.h"
 #include "engine/device/FakeDevice.h"
 #include "engine/http/HttpClient.h"
-#include "net/NetMonobehavior.h"
 #include "net/NetManager.h"
+#include "net/NetMonobehavior.h"
 #include "net/RemoteConfigManager.h"
 #include "net/ServerSettings.h"
 #include "tests/engine/http/LoopbackServer.h"
@@ -102,10 +102,10 @@ public:
         auto platform = engine::Platform::CreateForTests();
         if (prepare) prepare(*platform);
         game_ = std::make_unique<engine::Game>(
-            std::move(platform),
-            std::vector<engine::SceneBuilder>{[settings](engine::Engine& e) {
-                e.CreateObject("NetMonobehavior")->AddComponent<NetMonobehavior>()->Configure(
-                    settings);
+            std::move(platform), std::vector<engine::SceneBuilder>{[settings](engine::Engine& e) {
+                e.CreateObject("NetMonobehavior")
+                    ->AddComponent<NetMonobehavior>()
+                    ->Configure(settings);
             }});
         game_->Boot(0);
     }
@@ -113,7 +113,9 @@ public:
 
     engine::Game& game() { return *game_; }
     engine::Engine& engine() { return game_->engine(); }
-    engine::FakeDevice& device() { return static_cast<engine::FakeDevice&>(*game_->platform().device); }
+    engine::FakeDevice& device() {
+        return static_cast<engine::FakeDevice&>(*game_->platform().device);
+    }
     engine::Store& store() { return *game_->platform().store; }
     NetMonobehavior& transport() { return *NetMonobehavior::Current(); }
 
@@ -121,8 +123,7 @@ public:
     // Frames at real-time pace until no request is pending (at least one frame), or `seconds`
     // of wall time; returns the frames run.
     int Settle(double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::duration<double>(seconds);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         int frames = 0;
         do {
             Frame();

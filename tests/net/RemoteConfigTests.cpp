@@ -22,9 +22,8 @@ class Listener : public engine::Behaviour<Listener> {
 public:
     std::vector<std::string>* journal = nullptr;
     void Listen() {
-        NetManager::OnCallback.Subscribe(engine::Ref<Listener>(this), [this] {
-            journal->push_back(object().name);
-        });
+        NetManager::OnCallback.Subscribe(engine::Ref<Listener>(this),
+                                         [this] { journal->push_back(object().name); });
     }
 };
 

@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "game/DrawLineCtr.h"
 #include "game/GameMgr.h"
+#include "services/Rv_Interface.h"
 #include "shell/MainUI.h"
 #include "shell/PlayScene.h"
 #include "tools/leveltool/Solutions.h"
@@ -66,7 +67,8 @@ public:
     }
     // Solves the level on screen and presses NEXT once it shows.
     bool SolveAndGoOn(int level) {
-        auto solution = leveltool::SolutionForLevel(Content()->catalogue, *Content()->templates, level);
+        auto solution =
+            leveltool::SolutionForLevel(Content()->catalogue, *Content()->templates, level);
         if (!solution) return false;
         auto stroke = leveltool::HandDrawn(solution->stroke, leveltool::kHandSpeed,
                                            leveltool::kHandWobble, std::uint32_t(level));
@@ -147,4 +149,23 @@ TEST(Session, NoLogLineCarriesASecret) {
         EXPECT_EQ(line.text.find(loggingKey), std::string::npos) << line.text;
     }
     EXPECT_TRUE(log.Contains("Start Connect With: ")) << "the endpoint is logged, without its key";
+}
+
+TEST(Session, TheFacadeTakesTheLevelGroupFromEachAcceptedConfiguration) {
+    RecordingServer server([](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(
+            req.path == "/api/remote_config.jsp" ? R"({"data":{"indexLoadLevelGroup":3}})" : "{}",
+            "application/json");
+    });
+    Session session(SettingsFor(server, "com.example.app"));
+    ASSERT_TRUE(session.Play());
+    session.Settle();
+    ASSERT_TRUE(Vorlicket::Rv_Interface::current);
+    EXPECT_EQ(Vorlicket::Rv_Interface::current->indexLoadLevelGroup, 3);
+
+    RemoteConfigData later;
+    later.data.indexLoadLevelGroup = 1;
+    RemoteConfigManager::Config(later);
+    TzNetWork::NetManager::OnCallback.Raise();
+    EXPECT_EQ(Vorlicket::Rv_Interface::current->indexLoadLevelGroup, 1);
 }

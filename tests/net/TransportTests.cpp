@@ -45,7 +45,8 @@ TEST(Transport, TheFirstFrameAnnouncesTheDeviceAndAsksForTheConfigurationAtOnce)
     net.device().region = "VN";
     net.device().timeZone = "Asia/Ho_Chi_Minh";
     net.Frame();
-    EXPECT_EQ(net.game().platform().http->pending(), 2u) << "both requests start on the first frame";
+    EXPECT_EQ(net.game().platform().http->pending(), 2u)
+        << "both requests start on the first frame";
     net.Settle();
 
     NetManager& manager = NetManager::Instance();
@@ -136,8 +137,11 @@ TEST(Transport, EachKindOfAnswerTakesItsPath) {
     ASSERT_TRUE(identity.ready());
     httptest::LoopbackServer tls(
         [](httplib::Server& s) {
-            s.Get(".*", [](const auto&, auto& res) { res.set_content("{\"data\":{}}", "text/plain"); });
-            s.Post(".*", [](const auto&, auto& res) { res.set_content("must not arrive", "text/plain"); });
+            s.Get(".*",
+                  [](const auto&, auto& res) { res.set_content("{\"data\":{}}", "text/plain"); });
+            s.Post(".*", [](const auto&, auto& res) {
+                res.set_content("must not arrive", "text/plain");
+            });
         },
         std::make_unique<httplib::SSLServer>(identity.certificate(), identity.key()), "https");
     const std::string refused = "http://127.0.0.1:" + std::to_string(closed.port()) + "/";
@@ -182,7 +186,8 @@ TEST(Transport, EachKindOfAnswerTakesItsPath) {
             EXPECT_TRUE(log.Contains(spdlog::level::info, line)) << line;
         } else {
             EXPECT_FALSE(seen.failure->error.empty());
-            EXPECT_EQ(log.Count(spdlog::level::warn), 1) << "one warning: the address and the error";
+            EXPECT_EQ(log.Count(spdlog::level::warn), 1)
+                << "one warning: the address and the error";
         }
     }
 }
@@ -197,8 +202,9 @@ TEST(Transport, ASilentServerEndsOnTheFailurePathAfterFiveSecondsWhileFramesGoOn
     Outcome seen;
     auto& t = net.transport();
     const auto start = std::chrono::steady_clock::now();
-    t.StartRoutine(t.IEGet(server.Url("/slow"), [&](const WebRequest& w) { seen.success = w; },
-                           [&](const WebRequest& w) { seen.failure = w; }));
+    t.StartRoutine(t.IEGet(
+        server.Url("/slow"), [&](const WebRequest& w) { seen.success = w; },
+        [&](const WebRequest& w) { seen.failure = w; }));
     const int frames = net.Settle(8);
     const auto waited = std::chrono::steady_clock::now() - start;
     gate.Open();
@@ -217,7 +223,8 @@ TEST(Transport, TheConfigurationRequestEncodesItsQueryValues) {
     net.Settle();
     auto config = server.seenAt("/api/remote_config.jsp");
     ASSERT_EQ(config.size(), 1u);
-    EXPECT_EQ(config[0].target, "/api/remote_config.jsp?player_id=ab%26key%3Dx%20y&environment=DEV");
+    EXPECT_EQ(config[0].target,
+              "/api/remote_config.jsp?player_id=ab%26key%3Dx%20y&environment=DEV");
     EXPECT_EQ(config[0].Param("player_id"), "ab&key=x y");
     EXPECT_EQ(config[0].params.count("key"), 0u) << "a device id cannot add parameters";
 }
