@@ -160,6 +160,8 @@ void Engine::Refresh(Component& c) {
             return;
         }
         c.awake_ = true;
+        // A wake step may destroy its own object at once; the component outlives the step.
+        auto keep = c.weak_from_this().lock();
         Guarded(c, "Awake", [&] { c.Awake(); });
         if (c.destroyed_) return;
         objectActive = o.engine_ == this && o.activeInHierarchy();
