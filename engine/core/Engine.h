@@ -118,9 +118,10 @@ public:
     void Destroy(Component* component);                     // at the end of the frame
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(Object* object);
-    // Hides a root object the engine made for itself: it is kept across scene loads (as by
-    // DontDestroyOnLoad) and Find by name never returns it; component searches still see it.
-    // There is no editor, scene file or asset unloading here, so that is all "hidden" means.
+    // Hides an object made for the engine's own use: it is kept across scene loads (its whole
+    // tree, as by DontDestroyOnLoad) and Find by name never returns it; component searches still
+    // see it. There is no editor, scene file or asset unloading here, so that is all "hidden"
+    // means.
     void Hide(Object* object);
     bool IsHidden(const Object& object) const;
 
