@@ -144,8 +144,11 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
                     if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
                         in.Submit();
                     // Development key: a sample push message, as if one had arrived.
-                    if (ev.key.keysym.sym == SDLK_F9 && ev.key.repeat == 0 && game.platform().push)
+                    if (ev.key.keysym.sym == SDLK_F9 && ev.key.repeat == 0 &&
+                        game.platform().push) {
+                        log::Info("F9: the simulated push SDK delivers a sample message");
                         game.platform().push->DeliverMessage(SimulatedPushSdk::SampleMessage());
+                    }
                     break;
                 default:
                     break;
