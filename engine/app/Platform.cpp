@@ -4,16 +4,28 @@
 #include "engine/device/FakeDevice.h"
 #include "engine/device/SystemDevice.h"
 #include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/UiSystem.h"
+#include "engine/sdk/SimulatedPushSdk.h"
 #include "engine/store/Store.h"
 
 namespace engine {
 
+namespace {
+DependencyStatus PushStatusNamed(const std::string& name) {
+    if (auto status = DependencyStatusFromName(name)) return *status;
+    log::Warning("'{}' is no status of the push SDK's dependency check; it reports Available",
+                 name);
+    return DependencyStatus::Available;
+}
+}  // namespace
+
 Platform::Platform()
     : physics(std::make_unique<PhysicsWorld>()),
       ui(std::make_unique<UiSystem>()),
-      http(std::make_unique<HttpClient>()) {}
+      http(std::make_unique<HttpClient>()),
+      push(std::make_unique<SimulatedPushSdk>()) {}
 
 Platform::~Platform() = default;
 
@@ -27,6 +39,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
     settings.versionText = options.versionText;
     settings.seed = options.seed;
     p->device = std::make_unique<SystemDevice>(settings);
+    p->push->SetDependencyStatus(PushStatusNamed(options.pushDependencyStatus));
     return p;
 }
 
@@ -46,7 +59,9 @@ void Platform::Install(Engine& engine) {
     engine.services.store = store.get();
     engine.services.http = http.get();
     engine.services.device = device.get();
+    engine.services.push = push.get();
     engine.AddSystem(http.get());
+    engine.AddSystem(push.get());
     engine.AddSystem(ui.get());
     engine.AddSystem(audio.get());
     engine.AddSystem(physics.get());

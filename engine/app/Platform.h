@@ -17,6 +17,7 @@ class AudioSystem;
 class Store;
 class HttpClient;
 class Device;
+class SimulatedPushSdk;
 
 struct PlatformOptions {
     bool headless = true;
@@ -25,7 +26,10 @@ struct PlatformOptions {
     std::string packageId;              // the app's package identifier, reported by the device
     std::string versionText;            // the app's version, reported by the device
     // What the simulated push SDK's dependency check completes with: "Available" or one of the
-    // SDK's failure status names.
+    // SDK's failure status names, "UnavailableDisabled", "UnavailableInvalid",
+    // "UnavailableMissing", "UnavailablePermission", "UnavailableUpdating",
+    // "UnavailableUpdaterequired" or "UnavailableOther" (engine/sdk/PushSdk.h). Any other text is
+    // logged as a warning and taken as "Available".
     std::string pushDependencyStatus = "Available";
 };
 
@@ -37,13 +41,14 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     // The real services: SQLite store in the data folder, libcurl, the system's device facts,
-    // and an audio device unless headless.
+    // an audio device unless headless, and the simulated push SDK with the options' status.
     static std::unique_ptr<Platform> Create(const PlatformOptions& options);
-    // For tests: in-memory store, a FakeDevice, headless audio; no files are written.
+    // For tests: in-memory store, a FakeDevice, headless audio, a push SDK whose check reports
+    // Available; no files are written.
     static std::unique_ptr<Platform> CreateForTests();
 
     // Points the engine at these services and registers their per-frame hooks, in the order
-    // network completions, UI routing, audio clock, physics.
+    // network completions, push SDK calls and events, UI routing, audio clock, physics.
     void Install(Engine& engine);
 
     Input input;
@@ -53,6 +58,8 @@ public:
     std::unique_ptr<Store> store;
     std::unique_ptr<HttpClient> http;
     std::unique_ptr<Device> device;
+    // The only push SDK this machine has is the simulated one; tests and the window drive it.
+    std::unique_ptr<SimulatedPushSdk> push;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/render/Surface.h"
+#include "engine/sdk/SimulatedPushSdk.h"
 
 namespace engine {
 
@@ -142,6 +143,12 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
                     if (ev.key.keysym.sym == SDLK_BACKSPACE) in.Backspace();
                     if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
                         in.Submit();
+                    // Development key: a sample push message, as if one had arrived.
+                    if (ev.key.keysym.sym == SDLK_F9 && ev.key.repeat == 0 &&
+                        game.platform().push) {
+                        log::Info("F9: the simulated push SDK delivers a sample message");
+                        game.platform().push->DeliverMessage(SimulatedPushSdk::SampleMessage());
+                    }
                     break;
                 default:
                     break;

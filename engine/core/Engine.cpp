@@ -69,7 +69,17 @@ void Guarded(Component& c, std::string_view step, F&& callback) {
 }
 }  // namespace
 
-Engine::Engine() = default;
+namespace {
+// Every engine alive, oldest first. Engines are made and dropped on the main thread only.
+std::vector<Engine*>& AliveEngines() {
+    static std::vector<Engine*> alive;
+    return alive;
+}
+}  // namespace
+
+Engine::Engine() {
+    AliveEngines().push_back(this);
+}
 
 Engine::~Engine() {
     // Tear everything down while the engine still exists, so OnDestroy steps can reach it.
@@ -78,6 +88,12 @@ Engine::~Engine() {
     routines_.clear();
     invokes_.clear();
     sceneTemplates_.clear();
+    std::erase(AliveEngines(), this);
+}
+
+Engine* Engine::Running() {
+    auto& alive = AliveEngines();
+    return alive.empty() ? nullptr : alive.back();
 }
 
 // ---------------------------------------------------------------- components
@@ -144,6 +160,8 @@ void Engine::Refresh(Component& c) {
             return;
         }
         c.awake_ = true;
+        // A wake step may destroy its own object at once; the component outlives the step.
+        auto keep = c.weak_from_this().lock();
         Guarded(c, "Awake", [&] { c.Awake(); });
         if (c.destroyed_) return;
         objectActive = o.engine_ == this && o.activeInHierarchy();
@@ -292,6 +310,18 @@ void Engine::DontDestroyOnLoad(Object* object) {
     root->keepAcrossScenes_ = true;
 }
 
+void Engine::Hide(Object* object) {
+    if (!object) return;
+    DontDestroyOnLoad(object);
+    std::erase_if(hidden_, [](const Ref<Object>& h) { return !h; });
+    if (!IsHidden(*object)) hidden_.emplace_back(object);
+}
+
+bool Engine::IsHidden(const Object& object) const {
+    return std::any_of(hidden_.begin(), hidden_.end(),
+                       [&](const Ref<Object>& h) { return h.Get() == &object; });
+}
+
 // The one way a component ends: its routines stop, OnDisable if it was live, its delayed calls are
 // cancelled, OnDestroy if it was ever woken, and then it is destroyed (Refs read absent, no step
 // reaches it again).
@@ -389,7 +419,7 @@ std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
 Object* Engine::Find(std::string_view name) const {
     Object* found = nullptr;
     WalkActive([&](Object& o) {
-        if (!found && o.name == name) found = &o;
+        if (!found && o.name == name && !IsHidden(o)) found = &o;
     });
     return found;
 }

@@ -11,7 +11,10 @@
 //   - the game's single-instance references (static Ref members), so one game runs at a time: a
 //     second game alive at once would see the first one's instances. A Ref reads absent once its
 //     target is destroyed and an engine destroys its whole world when it goes, so games made one
-//     after another need no reset.
+//     after another need no reset;
+//   - Engine::Running(), the engine most recently made and still alive, for the few static
+//     look-ups that must find or create an object without being handed an engine (the
+//     single-instance bases' Instance). With one game at a time it is that game's engine.
 //
 // Every callback the engine runs (component steps, routines, delayed calls, systems' frame hooks,
 // scene builders) is guarded: whatever it throws is logged as an error and the frame goes on.
@@ -35,6 +38,7 @@ class Store;
 class HttpClient;
 class Device;
 class UiSystem;
+class PushSdk;
 
 // A per-frame hook for a platform service (HTTP polling, UI events, audio clock, physics sync).
 class System {
@@ -53,6 +57,7 @@ struct Services {
     HttpClient* http = nullptr;
     Device* device = nullptr;
     UiSystem* ui = nullptr;
+    PushSdk* push = nullptr;  // the push-messaging SDK (simulated on this machine)
 };
 
 // Progress of an asynchronous scene load: 0 to 0.9 while loading, 1 once the scene is active.
@@ -74,6 +79,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine most recently made that is still alive (nullptr when none is). Main thread only.
+    static Engine* Running();
+
     Time time;
     Services services;
     // Pixels; the driver sets the real size (Game::Resize). Until then an ordinary portrait
@@ -87,6 +95,7 @@ public:
     Store& store() const { return *services.store; }
     HttpClient& http() const { return *services.http; }
     Device& device() const { return *services.device; }
+    PushSdk& push() const { return *services.push; }
     void AddSystem(System* system) { systems_.push_back(system); }
 
     // Cameras live in this world, in the order they became live (each camera keeps itself listed
@@ -109,6 +118,12 @@ public:
     void Destroy(Component* component);                     // at the end of the frame
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(Object* object);
+    // Hides an object made for the engine's own use: it is kept across scene loads (its whole
+    // tree, as by DontDestroyOnLoad) and Find by name never returns it; component searches still
+    // see it. There is no editor, scene file or asset unloading here, so that is all "hidden"
+    // means.
+    void Hide(Object* object);
+    bool IsHidden(const Object& object) const;
 
     const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
     Object* FindWithTag(std::string_view tag) const;  // first active object, scene order
@@ -203,6 +218,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Ref<Object>> hidden_;
     bool runningRoutines_ = false;
 };
 

@@ -123,6 +123,40 @@ TEST(Lifecycle, DestroyAfterDelayAndImmediately) {
     EXPECT_FALSE(laterRef) << "0.5 s";
 }
 
+// A wake step that destroys its own object at once, woken at the end of a batch, when its object
+// is first shown and as a copy is adopted: the engine goes on with the rest of the world.
+TEST(Lifecycle, AWakeStepMayDestroyItsOwnObjectAtOnce) {
+    struct SelfDestroying : Behaviour<SelfDestroying> {
+        void Awake() override { engine().DestroyImmediate(&object()); }
+    };
+    Engine e;
+    auto j = NewJournal();
+    Ref<Object> doomed, hiddenParent;
+    {
+        Engine::WakeBatch batch(e);
+        Object* d = e.CreateObject("doomed");
+        d->AddComponent<SelfDestroying>();
+        d->AddComponent<Recorder>(j, "same-object");
+        doomed = d;
+        e.CreateObject("after")->AddComponent<Recorder>(j, "after");
+        Object* p = e.CreateObject("hidden parent");
+        p->SetActive(false);
+        e.CreateObject("child", p)->AddComponent<SelfDestroying>();
+        hiddenParent = p;
+    }
+    EXPECT_FALSE(doomed);
+    EXPECT_EQ(Take(j), (std::vector<std::string>{"after:awake", "after:enable"}));
+    hiddenParent->SetActive(true);
+    EXPECT_TRUE(hiddenParent);
+    EXPECT_EQ(hiddenParent->childCount(), 0);
+    Object* copied = e.CreateTemplate("copied");
+    copied->AddComponent<SelfDestroying>();
+    e.CreateObject("inside the copy", copied);
+    e.Instantiate(*copied);  // the copy is gone as it is adopted
+    e.Step(kFrame);
+    EXPECT_EQ(e.roots().size(), 2u);
+}
+
 TEST(Lifecycle, DestroyingAParentTearsDownTheSubtree) {
     Engine e;
     auto j = NewJournal();
