@@ -19,8 +19,6 @@ namespace {
 using TzNetWork::WebCallback;
 using TzNetWork::WebRequest;
 
-engine::Ref<NetMonobehavior> current;
-
 // One request in flight for a routine: the answer arrives in a frame's network step; the routine
 // reads it after that frame's steps. A routine that ends first (its component destroyed) takes
 // the request with it.
@@ -84,14 +82,6 @@ void StartGuarded(Fn&& start) {
 
 }  // namespace
 
-NetMonobehavior* NetMonobehavior::Current() {
-    return current.Get();
-}
-
-NetMonobehavior* NetMonobehavior::Instance() {
-    return current.Get();
-}
-
 void NetMonobehavior::Configure(const TzNetWork::ServerSettings& settings) {
     accessKey = settings.accessKey;
     eviroment = settings.environment;
@@ -100,19 +90,15 @@ void NetMonobehavior::Configure(const TzNetWork::ServerSettings& settings) {
 }
 
 void NetMonobehavior::Awake() {
-    if (current && current.Get() != this) {
-        engine().Destroy(&object());
-        return;
-    }
-    current = this;
-    engine().DontDestroyOnLoad(&object());
+    ZQSDK_PersistentSingleton::Awake();
+    if (Current() != this) return;  // a copy: its object is on its way out
     engine::Device& device = engine().device();
     TzNetWork::SetLocalClock([&device] { return device.localNow(); });
     RemoteConfigManager::UseStore(&engine().store());
 }
 
 void NetMonobehavior::OnDestroy() {
-    if (current.Get() != this) return;
+    if (Current() != this) return;
     // The clock reads this game's device and the record lives in its store: both end with it.
     TzNetWork::SetLocalClock({});
     RemoteConfigManager::Forget();

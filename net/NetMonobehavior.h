@@ -8,9 +8,10 @@
 
 #include "engine/core/Engine.h"
 #include "net/ServerSettings.h"
+#include "net/Singleton.h"
 #include "net/WebRequest.h"
 
-class NetMonobehavior : public engine::Behaviour<NetMonobehavior> {
+class NetMonobehavior : public TzSDK::Singleton::ZQSDK_PersistentSingleton<NetMonobehavior> {
 public:
     static constexpr double kTimeoutSeconds = 5;
     // A configuration answer longer than this is a network failure: nothing is changed.
@@ -22,10 +23,8 @@ public:
     std::map<std::string, std::string> loggingEndpoints;  // package identifier to logging URL
     std::string apiServer;                                // the configuration API server
 
-    // The one live transport, or nullptr.
-    static NetMonobehavior* Current();
-    // The live transport of the running game, made on a new kept object when there is none.
-    static NetMonobehavior* Instance();
+    // The one live transport, or nullptr (Instance() makes one on a new kept object instead).
+    static NetMonobehavior* Current() { return _instance.Get(); }
 
     // Takes the addresses and keys of the build settings.
     void Configure(const TzNetWork::ServerSettings& settings);

@@ -5,6 +5,7 @@
 
 #include "engine/render/Widgets.h"
 #include "net/NetMonobehavior.h"
+#include "net/PushMessaging.h"
 #include "shell/Loading.h"
 #include "shell/ReferenceSize.h"
 #include "shell/SceneLoader.h"
@@ -59,6 +60,10 @@ void BuildLoadingScene(Engine& e, const TzNetWork::ServerSettings& server) {
     // The server conversation starts at launch and lasts the whole run: the transport keeps its
     // object, which holds nothing else, since a later copy destroys its whole object.
     e.CreateObject("NetMonobehavior")->AddComponent<NetMonobehavior>()->Configure(server);
+    // Push messages may arrive at any time of the run, so the listener is kept too.
+    Object* push = e.CreateObject("PushMessaging");
+    push->AddComponent<PushMessaging>();
+    e.DontDestroyOnLoad(push);
 }
 
 }  // namespace Vorlicket

@@ -90,7 +90,11 @@ case "$case_name" in
     [ $rc -eq 0 ] || fail "exit $rc: $err"
     is_png "$work/end.png" || fail "no PNG written"
     run --print-prefs
-    [ "$out" = '{"isVibrateOff":0,"isturnOff":0,"muted":0,"reachedlevel":2}' ] || fail "stored progress: $out" ;;
+    # The progress, and the remote configuration's defaults stored on this first (offline) run.
+    [ "${out%%,\"sc_remote_config\":*}" = '{"isVibrateOff":0,"isturnOff":0,"muted":0,"reachedlevel":2' ] \
+      || fail "stored progress: $out"
+    grep -q '"sc_remote_config":"{\\"code\\":\\"\\",\\"msg\\":\\"\\",\\"data\\":{\\"indexShowAds\\":1,' <<<"$out" \
+      || fail "no stored remote configuration: $out" ;;
   default-data-dir)
     # Progress goes where every earlier version kept it, and is read back from there.
     run_home --script "$here/../play/solve-fixture.txt"

@@ -15,6 +15,8 @@
 #include "engine/log/Log.h"
 #include "game/DrawLineCtr.h"
 #include "game/GameMgr.h"
+#include "engine/sdk/SimulatedPushSdk.h"
+#include "net/PushMessaging.h"
 #include "services/Rv_Interface.h"
 #include "shell/MainUI.h"
 #include "shell/PlayScene.h"
@@ -124,13 +126,22 @@ TEST(Session, NoLogLineCarriesASecret) {
     RecordingServer server;
     httptest::RefusingPort closed;
     const std::string refused = "http://127.0.0.1:" + std::to_string(closed.port());
+    std::vector<std::string> tokens = {"sim:another-token-2718"};
     engine::log::LogCapture log;
     {
-        // Answered: the notification, the configuration, the reports of a solve.
+        // Answered: the notification, the configuration, the reports of a solve; and push
+        // messaging up, with the device's token and one more delivered.
         Session online(SettingsFor(server, "com.example.app"));
         ASSERT_TRUE(online.Play());
         ASSERT_TRUE(online.SolveAndGoOn(1));
         online.Settle();
+        ASSERT_TRUE(online.FramesUntil(600, [] {
+            return PushMessaging::current && PushMessaging::current->isInitPush.load();
+        }));
+        auto& push = *online.game().platform().push;
+        tokens.push_back(push.token());
+        push.DeliverToken(tokens.front());
+        online.FramesUntil(2, [] { return false; });
     }
     {
         // Failing: the same requests against a port that refuses them.
@@ -147,7 +158,10 @@ TEST(Session, NoLogLineCarriesASecret) {
     for (const auto& line : log.Lines()) {
         EXPECT_EQ(line.text.find(accessKey), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find(loggingKey), std::string::npos) << line.text;
+        for (const auto& token : tokens)
+            EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
     }
+    EXPECT_TRUE(log.Contains("Received Registration Token: "));
     EXPECT_TRUE(log.Contains("Start Connect With: ")) << "the endpoint is logged, without its key";
 }
 
