@@ -6,6 +6,7 @@
 #include "engine/render/Widgets.h"
 #include "net/NetMonobehavior.h"
 #include "net/PushMessaging.h"
+#include "services/AdsConfig.h"
 #include "shell/Loading.h"
 #include "shell/ReferenceSize.h"
 #include "shell/SceneLoader.h"
@@ -57,9 +58,11 @@ void BuildLoadingScene(Engine& e, const TzNetWork::ServerSettings& server) {
     auto* loader = e.CreateObject("SceneLoader")->AddComponent<SceneLoader>();
     loader->loadingBar = bar;
 
-    // The server conversation starts at launch and lasts the whole run: the transport keeps its
-    // object, which holds nothing else, since a later copy destroys its whole object.
+    // The server conversation starts at launch and lasts the whole run. The transport and the
+    // cadence settings keep their objects, which hold nothing else: a later copy of either
+    // destroys its whole object.
     e.CreateObject("NetMonobehavior")->AddComponent<NetMonobehavior>()->Configure(server);
+    e.CreateObject("AdsConfig")->AddComponent<AdsConfig>();
     // Push messages may arrive at any time of the run, so the listener is kept too.
     Object* push = e.CreateObject("PushMessaging");
     push->AddComponent<PushMessaging>();

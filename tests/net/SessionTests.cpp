@@ -99,8 +99,16 @@ TEST(Session, TheServerHearsTheLaunchAndTwoReportsPerSolvedLevel) {
     EXPECT_EQ(server.seenAt("/api/remote_config.jsp").size(), 1u);
     EXPECT_TRUE(server.seenAt("/").empty()) << "nothing is reported before a solve";
 
+    engine::log::LogCapture log;
     for (int level = 1; level <= 2; ++level) ASSERT_TRUE(session.SolveAndGoOn(level)) << level;
     session.Settle();
+    // Sent in this order (the server may receive them in either): level report, then ad report.
+    std::vector<std::string> sent;
+    for (const auto& line : log.Lines())
+        if (line.text.starts_with("<color=#0092cc>TzNetWork.")) sent.push_back(line.text);
+    const std::string level = "<color=#0092cc>TzNetWork.CSLevelLog</color>";
+    const std::string ad = "<color=#0092cc>TzNetWork.CSAdLog</color>";
+    EXPECT_EQ(sent, (std::vector<std::string>{level, ad, level, ad}));
     std::vector<nlohmann::json> levels, ads;
     for (const auto& r : server.seenAt("/")) {
         auto body = nlohmann::json::parse(r.body);

@@ -257,3 +257,15 @@ TEST(Transport, ADuplicateInALaterSceneRemovesItsWholeObject) {
     EXPECT_EQ(net.engine().Find("Copy"), nullptr);
     EXPECT_EQ(server.seenAt("/api/user.jsp").size(), 1u) << "the copy started nothing";
 }
+
+TEST(Transport, AReportMadeBeforeTheTransportStartsCarriesTheDefaultsAndGoesNowhere) {
+    RecordingServer server;
+    NetGame net(SettingsFor(server));  // built, its first frame not run yet
+    engine::log::LogCapture log;
+    TzNetWork::LogManager::LogLevel(1, TzNetWork::LevelDifficulty::Easy, 0,
+                                    TzNetWork::PassLevelStatus::Pass, "storymode");
+    EXPECT_TRUE(log.Contains(R"("country":"EN","version":"1.0","platform":"PC"})"));
+    net.Settle();
+    EXPECT_TRUE(server.seenAt("/").empty()) << "it went to the endpoint of before the start: none";
+    EXPECT_TRUE(log.Contains(spdlog::level::warn, ": ")) << "and ended on the failure path";
+}

@@ -1,0 +1,48 @@
+#include "services/AdsConfig.h"
+
+#include "net/NetManager.h"
+#include "net/RemoteConfigManager.h"
+
+namespace Vorlicket {
+
+void AdsConfig::GetConfig() {
+    const DataRemote& remote = RemoteConfigManager::Config().data;
+    timeAutoShowAds = remote.Ads_TimeAutoShow;
+    indexShowAds = remote.Ads_IndexShowAds;
+    levelStartShowAds = remote.Ads_LevelStartAds;
+    timer = 0;
+    isAutoShowAds = timeAutoShowAds >= 1;
+}
+
+void AdsConfig::OnHandlerWhenRewardAds(bool _isReward) {
+    if (_isReward && isAutoShowAds) {
+        isChangeByReward = true;
+        isAutoShowAds = false;
+    } else if (!_isReward && isChangeByReward) {
+        isAutoShowAds = true;
+        isChangeByReward = false;
+    }
+}
+
+void AdsConfig::Awake() {
+    ZQSDK_PersistentSingleton::Awake();
+    // A copy subscribes too, as it always has; its handler dies with it and is never called.
+    TzNetWork::NetManager::OnCallback.Subscribe(engine::Ref<AdsConfig>(this),
+                                                [this] { GetConfig(); });
+}
+
+void AdsConfig::Start() {
+    isShowing = false;
+    GetConfig();
+}
+
+void AdsConfig::Update() {
+    if (!isAutoShowAds || isShowing) return;
+    timer += engine().time.deltaTime;
+    if (timer >= float(timeAutoShowAds)) {
+        isShowing = true;
+        timer = 0;
+    }
+}
+
+}  // namespace Vorlicket
