@@ -1,34 +1,11 @@
 #include "net/LocalClock.h"
 
-#include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <utility>
 
 namespace TzNetWork {
 
 namespace {
-
-engine::LocalDateTime SystemLocalNow() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    // to_time_t may round, so the milliseconds are the distance from that whole second, kept
-    // within the second it names.
-    const auto millis = duration_cast<milliseconds>(now - system_clock::from_time_t(seconds));
-    engine::LocalDateTime out;
-    out.year = local.tm_year + 1900;
-    out.month = local.tm_mon + 1;
-    out.day = local.tm_mday;
-    out.hour = local.tm_hour;
-    out.minute = local.tm_min;
-    out.second = local.tm_sec;
-    out.millisecond = static_cast<int>(std::clamp<long long>(millis.count(), 0, 999));
-    out.dayOfWeek = local.tm_wday;
-    return out;
-}
 
 std::function<engine::LocalDateTime()>& Clock() {
     static std::function<engine::LocalDateTime()> clock;
@@ -39,7 +16,7 @@ std::function<engine::LocalDateTime()>& Clock() {
 
 engine::LocalDateTime LocalClock() {
     const auto& clock = Clock();
-    return clock ? clock() : SystemLocalNow();
+    return clock ? clock() : engine::SystemLocalNow();
 }
 
 void SetLocalClock(std::function<engine::LocalDateTime()> clock) {

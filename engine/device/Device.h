@@ -22,6 +22,9 @@ struct LocalDateTime {
     int dayOfWeek = 4;    // 0 Sunday to 6 Saturday
 };
 
+// The system's local date and time now (what SystemDevice::localNow answers).
+LocalDateTime SystemLocalNow();
+
 class Device {
 public:
     virtual ~Device() = default;

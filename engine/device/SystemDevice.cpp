@@ -35,6 +35,10 @@ Reachability SystemDevice::reachability() {
 }
 
 LocalDateTime SystemDevice::localNow() {
+    return SystemLocalNow();
+}
+
+LocalDateTime SystemLocalNow() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
-#include <regex>
 
 #include "NetTestKit.h"
 #include "engine/log/Log.h"
@@ -67,8 +67,13 @@ TEST(Transport, TheFirstFrameAnnouncesTheDeviceAndAsksForTheConfigurationAtOnce)
                                         "version", "platform", "country", "timezone"}));
     auto body = nlohmann::json::parse(notify[0].body);
     const std::string id = net.device().uniqueId;
-    EXPECT_TRUE(std::regex_match(body["request_id"].get<std::string>(), std::regex("[0-9]+" + id)))
-        << body["request_id"];
+    const std::string requestId = body["request_id"];
+    const std::string stamp =
+        requestId.substr(0, requestId.size() - std::min(id.size(), requestId.size()));
+    EXPECT_TRUE(
+        requestId.ends_with(id) && !stamp.empty() &&
+        std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        << requestId;
     EXPECT_EQ(body["player_id"], id);
     EXPECT_EQ(body["player_name"], id);
     EXPECT_EQ(body["version"], "2.3.4");
