@@ -23,6 +23,3 @@ std::string CSNotifyUser::GetEvent() const {
 std::string CSNotifyUser::TypeName() const {
     return "CSNotifyUser";
 }
-std::string CSNotifyUser::WireForm() const {
-    return TzNetWork::JsonText(*this);
-}

@@ -3,9 +3,9 @@
 #include <string>
 #include <tuple>
 
-#include "net/CSMessage.h"
+#include "net/FieldMessage.h"
 
-class CSNotifyUser : public TzNetWork::CSMessage {
+class CSNotifyUser : public TzNetWork::FieldMessage<CSNotifyUser> {
 public:
     TzNetWork::OptionalText request_id;   // the clock stamp's digits, then the device identifier
     TzNetWork::OptionalText player_id;    // the device identifier
@@ -32,5 +32,4 @@ public:
     // The protocol has no event name for it: throws std::logic_error.
     std::string GetEvent() const override;
     std::string TypeName() const override;
-    std::string WireForm() const override;
 };

@@ -8,11 +8,6 @@ std::string CSRemoteConfig::GetEvent() const {
     throw std::logic_error("CSRemoteConfig has no event name");
 }
 
-std::string CSRemoteConfig::WireForm() const {
-    // It is never sent; its own fields are the answer being handled, not a message.
-    return "{\"clientTime\":" + std::to_string(clientTime) + "}";
-}
-
 engine::Result<void> CSRemoteConfig::OnData(const std::string& _json) {
     auto parsed = ParseRemoteConfigData(_json);
     if (!parsed) return engine::Fail(parsed.error());

@@ -5,18 +5,21 @@
 #include <string>
 
 #include "engine/core/Result.h"
-#include "net/CSMessage.h"
 #include "net/DictionaryUtils.h"
+#include "net/FieldMessage.h"
 #include "net/RemoteConfigData.h"
 
-class CSRemoteConfig : public TzNetWork::CSMessage {
+class CSRemoteConfig : public TzNetWork::FieldMessage<CSRemoteConfig> {
 public:
     std::optional<RemoteConfigData> remoteConfigData;  // empty until OnData
     TzNetWork::Dictionary dictData = TzNetWork::Dictionary::object();
 
+    // It is never sent, and what it carries is the answer being handled: only the stamp is
+    // its own.
+    static constexpr auto fields = CSMessage::fields;
+
     std::string GetEvent() const override;  // throws std::logic_error: not implemented
     std::string TypeName() const override { return "CSRemoteConfig"; }
-    std::string WireForm() const override;
 
     // Parses the answer into a new record, keeps it and makes it the current configuration;
     // an answer that is not a JSON object changes nothing and says why.

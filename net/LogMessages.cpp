@@ -26,10 +26,6 @@ std::string CSLevelLog::GetEvent() const {
 std::string CSLevelLog::TypeName() const {
     return "TzNetWork.CSLevelLog";
 }
-std::string CSLevelLog::WireForm() const {
-    return JsonText(*this);
-}
-
 CSResourceLog::CSResourceLog(OptionalText _flowType, OptionalText _itemType, OptionalText _itemId,
                              OptionalText _currency, int _amount, int _level,
                              const Identity& identity)
@@ -49,10 +45,6 @@ std::string CSResourceLog::GetEvent() const {
 std::string CSResourceLog::TypeName() const {
     return "TzNetWork.CSResourceLog";
 }
-std::string CSResourceLog::WireForm() const {
-    return JsonText(*this);
-}
-
 CSAdLog::CSAdLog(OptionalText _sessionId, OptionalText _type, OptionalText _adId,
                  OptionalText _adSource, OptionalText _adName, OptionalText _adWhere, int _level,
                  const Identity& identity)
@@ -73,10 +65,6 @@ std::string CSAdLog::GetEvent() const {
 std::string CSAdLog::TypeName() const {
     return "TzNetWork.CSAdLog";
 }
-std::string CSAdLog::WireForm() const {
-    return JsonText(*this);
-}
-
 CSLoadGameLog::CSLoadGameLog(std::int64_t _timeLoadGame, int _level)
     : timeLoadGame(_timeLoadGame), level(_level) {}
 
@@ -86,10 +74,6 @@ std::string CSLoadGameLog::GetEvent() const {
 std::string CSLoadGameLog::TypeName() const {
     return "TzNetWork.CSLoadGameLog";
 }
-std::string CSLoadGameLog::WireForm() const {
-    return JsonText(*this);
-}
-
 CSUpdateAdLog::CSUpdateAdLog(OptionalText _sessionId, OptionalText _status)
     : sessionId(std::move(_sessionId)), status(std::move(_status)) {}
 
@@ -99,8 +83,4 @@ std::string CSUpdateAdLog::GetEvent() const {
 std::string CSUpdateAdLog::TypeName() const {
     return "TzNetWork.CSUpdateAdLog";
 }
-std::string CSUpdateAdLog::WireForm() const {
-    return JsonText(*this);
-}
-
 }  // namespace TzNetWork

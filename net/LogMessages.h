@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "net/CSMessage.h"
+#include "net/FieldMessage.h"
 
 namespace TzNetWork {
 
@@ -17,7 +17,7 @@ struct Identity {
     std::string platform;
 };
 
-class CSLevelLog : public CSMessage {
+class CSLevelLog : public FieldMessage<CSLevelLog> {
 public:
     int level = 0;
     OptionalText difficulty;  // LevelDifficulty name, lower-cased
@@ -42,10 +42,9 @@ public:
 
     std::string GetEvent() const override;
     std::string TypeName() const override;
-    std::string WireForm() const override;
 };
 
-class CSResourceLog : public CSMessage {
+class CSResourceLog : public FieldMessage<CSResourceLog> {
 public:
     OptionalText flowType;  // FlowType name
     OptionalText itemType;  // lower-cased
@@ -72,10 +71,9 @@ public:
 
     std::string GetEvent() const override;
     std::string TypeName() const override;
-    std::string WireForm() const override;
 };
 
-class CSAdLog : public CSMessage {
+class CSAdLog : public FieldMessage<CSAdLog> {
 public:
     OptionalText sessionId;
     OptionalText type;  // AdsType name, as declared
@@ -101,10 +99,9 @@ public:
 
     std::string GetEvent() const override;
     std::string TypeName() const override;
-    std::string WireForm() const override;
 };
 
-class CSLoadGameLog : public CSMessage {
+class CSLoadGameLog : public FieldMessage<CSLoadGameLog> {
 public:
     std::int64_t timeLoadGame = 0;
     int level = 0;
@@ -117,10 +114,9 @@ public:
 
     std::string GetEvent() const override;
     std::string TypeName() const override;
-    std::string WireForm() const override;
 };
 
-class CSUpdateAdLog : public CSMessage {
+class CSUpdateAdLog : public FieldMessage<CSUpdateAdLog> {
 public:
     OptionalText sessionId;
     OptionalText status;
@@ -133,7 +129,6 @@ public:
 
     std::string GetEvent() const override;
     std::string TypeName() const override;
-    std::string WireForm() const override;
 };
 
 }  // namespace TzNetWork
