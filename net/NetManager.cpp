@@ -72,10 +72,11 @@ void NetManager::Send(const std::string& _url, bool _isRequired, const CSMessage
     try {
         Diagnostic(LocalDateTimeText(LocalClock()));
         Diagnostic(message.TypeName());
-        Diagnostic(message.WireForm());
+        std::string wire = message.WireForm();
+        Diagnostic(wire);
         NetMonobehavior& transport = Transport();
-        transport.StartRoutine(transport.IESend(_url, message.WireForm(), _isRequired,
-                                                std::move(callbackSuccess), {}));
+        transport.StartRoutine(
+            transport.IESend(_url, std::move(wire), _isRequired, std::move(callbackSuccess), {}));
     } catch (const std::exception& e) {
         Diagnostic(std::string("Send --- Exception: ") + e.what());
     }

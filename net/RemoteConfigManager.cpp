@@ -17,7 +17,8 @@ Held& held() {
     return h;
 }
 
-void Store(const RemoteConfigData& record) {
+// Writes the record's text to the store, when there is one.
+void Keep(const RemoteConfigData& record) {
     if (engine::Store* store = held().store)
         store->SetString(RemoteConfigManager::REMOTE_CONFIG_KEY, ToJsonText(record));
 }
@@ -33,19 +34,18 @@ const RemoteConfigData& RemoteConfigManager::Config() {
             return *h.record;
         } else {
             engine::log::Warning(
-                "The stored remote configuration cannot be read ({}); using the "
-                "defaults",
+                "The stored remote configuration cannot be read ({}); using the defaults",
                 stored.error());
         }
     }
     h.record = RemoteConfigData{};
-    Store(*h.record);
+    Keep(*h.record);
     return *h.record;
 }
 
 void RemoteConfigManager::Config(const RemoteConfigData& record) {
     held().record = record;
-    Store(record);
+    Keep(record);
 }
 
 void RemoteConfigManager::UseStore(engine::Store* store) {
