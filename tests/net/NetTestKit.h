@@ -3,15 +3,14 @@
 // only scene makes the transport, stepped at real-time pace while requests are in flight.
 #include <httplib.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/app/Game.h"
+#include "engine/app/HeadlessDriver.h"
 #include "engine/device/FakeDevice.h"
 #include "engine/http/HttpClient.h"
 #include "net/NetManager.h"
@@ -121,16 +120,11 @@ public:
 
     void Frame() { game_->Frame(engine::Game::kHeadlessFrame); }
     // Frames at real-time pace until no request is pending (at least one frame), or `seconds`
-    // of wall time; returns the frames run.
+    // of wall time, as a script's `settle`; returns the frames run.
     int Settle(double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        int frames = 0;
-        do {
-            Frame();
-            ++frames;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (game_->platform().http->pending() > 0 && std::chrono::steady_clock::now() < end);
-        return frames;
+        const auto before = engine().time.frameCount;
+        engine::HeadlessDriver(*game_).Settle(seconds);
+        return int(engine().time.frameCount - before);
     }
 
 private:

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "NetTestKit.h"
 #include "app/ContentDir.h"
@@ -51,14 +49,8 @@ public:
         for (int i = 0; i < limit && !done(); ++i) Frame();
         return done();
     }
-    // Real-time frames until no request is pending.
-    void Settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (game_.platform().http->pending() > 0 && std::chrono::steady_clock::now() < end);
-    }
+    // Real-time frames until no request is pending, as a script's `settle`.
+    void Settle() { engine::HeadlessDriver(game_).Settle(); }
     // From launch into the play scene on level 1.
     bool Play() {
         engine::Engine& e = game_.engine();
