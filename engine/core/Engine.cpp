@@ -313,13 +313,11 @@ void Engine::DontDestroyOnLoad(Object* object) {
 void Engine::Hide(Object* object) {
     if (!object) return;
     DontDestroyOnLoad(object);
-    std::erase_if(hidden_, [](const Ref<Object>& h) { return !h; });
-    if (!IsHidden(*object)) hidden_.emplace_back(object);
+    object->hidden_ = true;
 }
 
 bool Engine::IsHidden(const Object& object) const {
-    return std::any_of(hidden_.begin(), hidden_.end(),
-                       [&](const Ref<Object>& h) { return h.Get() == &object; });
+    return object.hidden_;
 }
 
 // The one way a component ends: its routines stop, OnDisable if it was live, its delayed calls are
@@ -419,7 +417,7 @@ std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
 Object* Engine::Find(std::string_view name) const {
     Object* found = nullptr;
     WalkActive([&](Object& o) {
-        if (!found && o.name == name && !IsHidden(o)) found = &o;
+        if (!found && o.name == name && !o.hidden_) found = &o;
     });
     return found;
 }

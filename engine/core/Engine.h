@@ -218,7 +218,6 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
-    std::vector<Ref<Object>> hidden_;
     bool runningRoutines_ = false;
 };
 

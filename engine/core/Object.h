@@ -124,6 +124,7 @@ private:
     bool pendingDestroy_ = false;
     bool destroyed_ = false;
     bool keepAcrossScenes_ = false;
+    bool hidden_ = false;  // made for the engine's own use: see Engine::Hide
 };
 
 template <class T>
