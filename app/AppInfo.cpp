@@ -11,7 +11,7 @@ const AppInfo& GameInfo() {
         // Where every player's progress already is: a new name would lose it.
         .dataFolderName = "missingline",
         .packageId = "com.studio.missingline",
-        .versionText = "0.1.0",
+        .versionText = "1.1",
         .referenceWidth = Vorlicket::kReferenceWidth,
         .referenceHeight = Vorlicket::kReferenceHeight,
     };

@@ -70,6 +70,38 @@ const Key kKeys[] = {
              return false;
          return true;
      }},
+    {"adAppKeyAndroid", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) {
+         return ReadText(v, s.services.adAppKeyAndroid);
+     }},
+    {"adAppKeyIos", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) {
+         return ReadText(v, s.services.adAppKeyIos);
+     }},
+    {"storeHost", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) {
+         return ReadText(v, s.services.storeHost);
+     }},
+    {"developerId", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) {
+         return ReadText(v, s.services.developerId);
+     }},
+    {"groupAppLink", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) {
+         return ReadText(v, s.services.groupAppLink);
+     }},
+    {"groupWebPage", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) {
+         return ReadText(v, s.services.groupWebPage);
+     }},
+    {"linkPush", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) {
+         return ReadText(v, s.services.linkPush);
+     }},
+    {"moreGamesHost", "a text",
+     [](const json& v, BuildSettings& s, const std::string&) {
+         return ReadText(v, s.services.moreGamesHost);
+     }},
     {"pushSimulation", "an object whose \"dependencyStatus\" is a text",
      [](const json& v, BuildSettings& s, const std::string& origin) {
          if (!v.is_object()) return false;

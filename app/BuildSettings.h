@@ -9,6 +9,7 @@
 #include "app/AppInfo.h"
 #include "engine/core/Result.h"
 #include "net/ServerSettings.h"
+#include "services/ServiceSettings.h"
 
 namespace app {
 
@@ -31,6 +32,9 @@ struct BuildSettings {
     std::map<std::string, std::string> loggingEndpoints;
     Evironment environment = Evironment::RELEASED;
     PushSimulation pushSimulation;
+    // The ad SDK's app keys, the store and the maker's pages, the more-games host (secrets and
+    // addresses; see services/ServiceSettings.h). All empty as shipped.
+    Vorlicket::ServiceSettings services;
     bool operator==(const BuildSettings&) const = default;
 
     // The built-in defaults with the shipped file laid over them; a missing or malformed file

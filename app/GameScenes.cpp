@@ -23,17 +23,19 @@ std::vector<engine::SceneBuilder> GameScenes(const std::string& contentDir,
                                              const BuildSettings& settings) {
     return GameScenes(std::make_shared<const Vorlicket::PlaySceneContent>(
                           Vorlicket::LoadPlaySceneContent(contentDir)),
-                      ServerSettingsOf(settings));
+                      ServerSettingsOf(settings), settings.services);
 }
 
 std::vector<engine::SceneBuilder> GameScenes(
     std::shared_ptr<const Vorlicket::PlaySceneContent> play,
-    const TzNetWork::ServerSettings& server) {
+    const TzNetWork::ServerSettings& server, const Vorlicket::ServiceSettings& services) {
     auto buildLoading = [server](engine::Engine& e) { Vorlicket::BuildLoadingScene(e, server); };
-    auto buildMain = [soundDir = play->soundDir](engine::Engine& e) {
-        Vorlicket::BuildMainScreen(e, soundDir);
+    auto buildMain = [soundDir = play->soundDir, services](engine::Engine& e) {
+        Vorlicket::BuildMainScreen(e, soundDir, services);
     };
-    auto buildPlay = [play](engine::Engine& e) { Vorlicket::BuildPlayScene(e, *play); };
+    auto buildPlay = [play, services](engine::Engine& e) {
+        Vorlicket::BuildPlayScene(e, *play, services);
+    };
     // Each builder goes to the place shell/SceneIndex.h gives its scene, whatever the order here.
     std::vector<engine::SceneBuilder> scenes(std::size_t{kSceneCount});
     scenes[Vorlicket::kLoadingScene] = buildLoading;

@@ -17,6 +17,6 @@ std::vector<engine::SceneBuilder> GameScenes(const std::string& contentDir,
 // The same list over play content already read; without servers the game plays offline.
 std::vector<engine::SceneBuilder> GameScenes(
     std::shared_ptr<const Vorlicket::PlaySceneContent> play,
-    const TzNetWork::ServerSettings& server = {});
+    const TzNetWork::ServerSettings& server = {}, const Vorlicket::ServiceSettings& services = {});
 
 }  // namespace app

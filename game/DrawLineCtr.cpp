@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/UiSystem.h"
 #include "game/GameMgr.h"
 #include "game/HandHints.h"
 #include "game/Layers.h"
@@ -27,8 +28,16 @@ void DrawLineCtr::Update() {
     Vec2 p = camera->ScreenToWorld(in.pointerPosition()).xy();
 
     if (in.GetPointerDown()) {
+        // A press that the interface takes (a button, a panel over the level) starts no stroke,
+        // and its drag and release are not the level's either.
+        pressOnUi_ = engine().services.ui && engine().services.ui->pointerOverUi();
+        if (pressOnUi_) return;
         checklayer = engine().physics().OverlapPoint(p, layermark) != nullptr;
         CreateLine();
+    }
+    if (pressOnUi_) {
+        if (in.GetPointerUp()) pressOnUi_ = false;
+        return;
     }
     if (in.GetPointer()) {
         if (finished(p)) {

@@ -59,6 +59,7 @@ private:
 
     CrossingIndex crossings_;
     bool newestCrosses_ = false;
+    bool pressOnUi_ = false;  // the gesture under way began on the interface
 };
 
 }  // namespace Vorlicket::GameCtr::DrawLineController

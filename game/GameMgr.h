@@ -15,6 +15,7 @@ class DrawLineCtr;
 class MainUI;
 class LevelSelectionUI;
 class LevelTemplates;
+class PopupPush;
 
 class GameMgr : public engine::Behaviour<GameMgr> {
 public:
@@ -24,6 +25,7 @@ public:
     engine::Ref<GameCtr::DrawLineController::DrawLineCtr> _lineDrawer;
     engine::Ref<MainUI> _ManUI;
     engine::Ref<LevelSelectionUI> _LvSelection;
+    engine::Ref<PopupPush> popupPush;  // the level screen's promotion popup
     int _level = 1;
     bool isPlaying = false;
     float timeCheckLog = 0;  // play timer, seconds

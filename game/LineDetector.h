@@ -25,11 +25,13 @@ public:
     bool IsRight(engine::Vec2 position) const;
     void Suggest();
     void CheckHandHintsLine();
-    // Checks that later layers hook into the end of a solve: rating prompt, interstitial
-    // cadence, cross-promotion. They arrive with the services layer.
-    void ShowRate() {}
-    void CheckShowInterAds() {}
-    void ShowPush() {}
+    // The checks the end of a solve hands to the services (game/SolveHooks.cpp): the rating
+    // prompt's schedule, the interstitial cadence's per-level decision, the promotion popup's
+    // schedule; and the level-selection interstitial hook offered to a control.
+    void ShowRate();
+    void CheckShowInterAds();
+    void ShowPush();
+    void ShowinterAds();
 
 protected:
     void Awake() override;

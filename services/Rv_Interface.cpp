@@ -7,15 +7,26 @@
 
 namespace Vorlicket {
 
-void Rv_Interface::ShowRewardAds(const std::string& where, int level,
-                                 std::function<void()> onReward) {
-    (void)onReward;
+void Rv_Interface::ShowRewardAds(std::function<void()> callback, const std::string& where,
+                                 int level) {
+    (void)callback;
     engine::log::Info("Rewarded ad requested at {} (level {}): no ad network yet", where, level);
 }
 
 void Rv_Interface::GetRemoteConfig() {
     indexLoadLevelGroup = RemoteConfigManager::Config().data.indexLoadLevelGroup;
 }
+
+void Rv_Interface::ShowInterAds(const std::string&, int) {}
+void Rv_Interface::LoadBanner(int) {}
+void Rv_Interface::ShowBanner(const std::string&, int) {}
+void Rv_Interface::DestroyBanner() {}
+void Rv_Interface::OpenUpdate() {}
+void Rv_Interface::RateInApp() {}
+void Rv_Interface::ShowReviewInApp() {}
+void Rv_Interface::OnOpenGamePush() {}
+void Rv_Interface::JoinGroup() {}
+void Rv_Interface::OpenMoreGame() {}
 
 void Rv_Interface::Awake() {
     if (!RegisterFirst(current, *this)) return;

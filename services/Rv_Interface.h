@@ -1,28 +1,55 @@
 #pragma once
-// The service facade. For now it carries the level-group selector, copied from the remote
-// configuration on its first frame and whenever a new one is accepted, and takes rewarded-ad
-// requests that it logs and never grants; ads and store links arrive with the services layer.
+// The service facade: the one way the game reaches its outside services. It forwards ad requests
+// to the ad adapter (Rv_Ads), opens the store's pages for this app and for the maker, hands the
+// player to the store for a rating, opens the maker's group, and keeps a copy of the remote
+// settings that the other rules read (refreshed on its first frame and on every accepted remote
+// configuration). One lives at a time: a second one destroys its whole object as it wakes.
 #include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "services/ServiceSettings.h"
 
 namespace Vorlicket {
 
 class Rv_Interface : public engine::Behaviour<Rv_Interface> {
 public:
     static inline engine::Ref<Rv_Interface> current;
+    ServiceSettings settings;  // set by the scene builder before the first frame
+    std::string linkPush;      // opened by OnOpenGamePush; from settings.linkPush
+
+    int indexShowAds = 0;
+    int indexShowRate = 0;
+    int indexStartShowRate = 0;
+    int levelStartShowPush = 0;
+    int indexShowPush = 0;
+    float version_Adr = 0;
     int indexLoadLevelGroup = 0;  // which list serves levels 1 to 350
 
-    // Asks for a rewarded ad at `where` for the player at `level`; `onReward` runs once the ad
-    // has been watched to the end. Without an ad network nothing is shown and nothing granted.
-    void ShowRewardAds(const std::string& where, int level, std::function<void()> onReward);
-    // Copies the settings the game reads from the current remote configuration.
     void GetRemoteConfig();
+    void ShowInterAds(const std::string& where, int level);
+    // `callback` runs when the video closes after the player earned the reward; never when none
+    // was available. The interstitial timer is paused around the video.
+    void ShowRewardAds(std::function<void()> callback, const std::string& where, int level);
+    void LoadBanner(int position);  // 1 top, anything else bottom
+    void ShowBanner(const std::string& where, int level);
+    void DestroyBanner();
+    void OpenUpdate();  // this app's store page
+    void RateInApp();   // starts WaitReview
+    void ShowReviewInApp();
+    void OnOpenGamePush();
+    void JoinGroup();
+    void OpenMoreGame();
 
 protected:
     void Awake() override;
     void Start() override { GetRemoteConfig(); }
+
+private:
+    engine::Routine WaitReview();
+    // Opens an address through the device; one built on an empty setting is logged ("no store
+    // configured") and not opened.
+    void Open(const std::string& url);
 };
 
 }  // namespace Vorlicket

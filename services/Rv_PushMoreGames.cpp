@@ -17,6 +17,8 @@ void Rv_PushMoreGames::OnClickMoreGame() {
     if (engine().services.device) engine().device().OpenUrl(*urlMoregames);
 }
 
+void Rv_PushMoreGames::Start() {}
+
 void Rv_PushMoreGames::Awake() {
     current = this;
     engine().DontDestroyOnLoad(&object());

@@ -1,9 +1,11 @@
 #pragma once
-// Cross-promotion of the maker's other apps: the more-games icons and the link they open.
-// The app list arrives with the services layer; until then there is no promoted app, so the
-// icons keep the placeholder the scene drew and the more-games link has no value.
+// Cross-promotion of the maker's other apps. Once per run it fetches the more-games document
+// (settings.moreGamesHost + "/more_game/files/android.xml"), rotates a random app's icon on the
+// images it is given (every 5 s) and opens the store link picked last; it also holds the
+// promoted app of the remote configuration, the followed-link keys and the popup's icon.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
@@ -12,18 +14,35 @@ namespace Vorlicket {
 
 class Rv_PushMoreGames : public engine::Behaviour<Rv_PushMoreGames> {
 public:
-    static inline engine::Ref<Rv_PushMoreGames> current;  // the instance that woke last
-    std::optional<std::string> urlMoregames;              // store link of the app picked last
+    static inline engine::Ref<Rv_PushMoreGames> current;  // the one that woke last
+    std::string moreGamesHost;  // set by the scene builder; "" fetches no document
 
-    // Shows a promoted app's icon on `img`. With no app list there is none to show: the image
-    // is left as it is.
+    int _numb = 0;
+    std::string IdGame;
+    std::vector<std::string> linkApp;  // these three always have one length
+    std::vector<std::string> linkIcon;
+    std::vector<std::string> lstNamegames;
+    std::optional<std::string> urlMoregames;
+    std::optional<std::string> urlIconMoreGames;
+    std::string linkPush;
+    std::string packagePush;
+    std::string nameGame;
+    bool isPush = false;
+    std::string linkIconPush;
+    static inline const std::string keySaveGame = "pushDownloaded_";
+
     void RandomIconMoregame(engine::Image* img);
-
-    // Opens the store link of the app picked last.
     void OnClickMoreGame();
+    void HandleRemoteUpdate();
+    bool CheckDownloadedGame();
+    void OnDownloadedGame();
+    void CreateIconPush(engine::Image* img);
+    void GeneralIcon(engine::Image* img);
+    void RandomApp(engine::Image* _img);
 
 protected:
     void Awake() override;
+    void Start() override;
 };
 
 }  // namespace Vorlicket

@@ -61,9 +61,11 @@ void GameUIMgr::Hints() {
     int saved = data ? data->SaveLlMax : 1;
     if (Rv_Interface* facade = Rv_Interface::current.Get()) {
         Ref<GameUIMgr> self(this);
-        facade->ShowRewardAds("inter_notout", saved, [self] {
-            if (GameUIMgr* ui = self.Get()) ui->CallbackRewardSuccess();
-        });
+        facade->ShowRewardAds(
+            [self] {
+                if (GameUIMgr* ui = self.Get()) ui->CallbackRewardSuccess();
+            },
+            "inter_notout", saved);
     }
     TzNetWork::LogManager::LogAds(TzNetWork::AdsType::RewardedVideo, "rewardads_giftbox", saved);
 }

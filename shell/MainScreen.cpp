@@ -63,10 +63,10 @@ Image* MoreGamesIcon(Engine& e, const char* name, Object* parent, Vec3 at) {
 
 }  // namespace
 
-void BuildMainScreen(Engine& e, const std::string& soundDir) {
+void BuildMainScreen(Engine& e, const std::string& soundDir, const ServiceSettings& services) {
     ScreenCamera(e);
     Object* canvas = ScreenCanvas(e);
-    KeepServices(e);
+    KeepServices(e, services);
     if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();
     auto& switches = BuildSound(e, soundDir);
 

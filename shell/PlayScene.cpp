@@ -131,13 +131,13 @@ struct PlayPopups {
     Hack* testers;
 };
 
-PlayWorld BuildWorld(Engine& e, const PlaySceneContent& content) {
+PlayWorld BuildWorld(Engine& e, const PlaySceneContent& content, const ServiceSettings& services) {
     const SceneSettings& settings = content.settings;
     Camera* camera = ScreenCamera(e);
     // On screens narrower than the layout the view widens, so the picture keeps its sides.
     camera->object().AddComponent<KeepWorldWidth>()->halfHeight = camera->orthographicSize;
 
-    KeepServices(e);
+    KeepServices(e, services);
     if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();
     PlayWorld w{};
     w.switches = &BuildSound(e, content.soundDir);
@@ -315,8 +315,8 @@ PlaySceneContent LoadPlaySceneContent(const std::string& contentDir) {
 
 // Creation order is wake order and scene order: the world first, then the HUD over it, then the
 // panels over the HUD.
-void BuildPlayScene(Engine& e, const PlaySceneContent& content) {
-    PlayWorld world = BuildWorld(e, content);
+void BuildPlayScene(Engine& e, const PlaySceneContent& content, const ServiceSettings& services) {
+    PlayWorld world = BuildWorld(e, content, services);
     PlayHud hud = BuildHud(e, content.settings);
     PlayPopups popups = BuildPopups(e, hud.canvas, content.settings, *world.switches);
     Wire(e, content.settings, world, hud, popups);

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "game/LevelCatalogue.h"
 #include "game/SceneSettings.h"
+#include "services/ServiceSettings.h"
 
 namespace Vorlicket {
 
@@ -23,6 +24,7 @@ struct PlaySceneContent {
 // Reads the scene settings, the catalogue and the template folder under contentDir.
 PlaySceneContent LoadPlaySceneContent(const std::string& contentDir);
 
-void BuildPlayScene(engine::Engine& engine, const PlaySceneContent& content);
+void BuildPlayScene(engine::Engine& engine, const PlaySceneContent& content,
+                    const ServiceSettings& services = {});
 
 }  // namespace Vorlicket

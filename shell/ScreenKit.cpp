@@ -53,11 +53,12 @@ Object* RoundButton(Engine& e, const char* name, Object* parent, Vec2 size, Vec3
     return o;
 }
 
-void KeepServices(Engine& e) {
+void KeepServices(Engine& e, const ServiceSettings& settings) {
     if (Rv_Interface::current && Rv_PushMoreGames::current) return;
     Object* services = e.CreateObject("Services");
-    if (!Rv_Interface::current) services->AddComponent<Rv_Interface>();
-    if (!Rv_PushMoreGames::current) services->AddComponent<Rv_PushMoreGames>();
+    if (!Rv_Interface::current) services->AddComponent<Rv_Interface>()->settings = settings;
+    if (!Rv_PushMoreGames::current)
+        services->AddComponent<Rv_PushMoreGames>()->moreGamesHost = settings.moreGamesHost;
 }
 
 Camera* ScreenCamera(Engine& e) {

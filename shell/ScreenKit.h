@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Widgets.h"
+#include "services/ServiceSettings.h"
 
 namespace engine {
 class Camera;
@@ -42,9 +43,9 @@ engine::Object* RoundButton(engine::Engine& e, const char* name, engine::Object*
                             engine::Vec2 size, engine::Vec3 position, engine::Vec2 anchor,
                             engine::Color color, const std::string& text);
 
-// The service components kept across scenes, on an object named "Services": made by the first
-// screen that finds them missing.
-void KeepServices(engine::Engine& e);
+// The service components kept across scenes, on an object named "Services" that every screen
+// makes: the first one is kept, and a later screen's copy removes itself as its facade wakes.
+void KeepServices(engine::Engine& e, const ServiceSettings& services);
 
 // A screen's camera, on "MainCamera": the paper background and a view 10 world units high
 // (orthographic size 5).

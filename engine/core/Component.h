@@ -5,6 +5,7 @@
 //   Start      once, before its first Update, on the first frame it is active and enabled
 //   Update     every frame while active and enabled, in scene order
 //   OnDestroy  once, when it (or its object) is destroyed, if it was ever woken
+//   OnApplicationPause  when the application goes to the background or comes back, while live
 // Every component is clonable (derive from Behaviour<Self>), so template trees can be copied.
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ protected:
     virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
 
 private:
     friend class Object;

@@ -380,6 +380,21 @@ void Engine::ApplyDestroys() {
     }
 }
 
+void Engine::ApplicationPause(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    // Collected first: a handler may create or destroy objects.
+    std::vector<Ref<Component>> live;
+    WalkActive([&](Object& o) {
+        for (auto& c : o.components_)
+            if (c->live_) live.emplace_back(c.get());
+    });
+    for (auto& ref : live) {
+        if (Component* c = ref.Get(); c && c->live_)
+            Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    }
+}
+
 void Engine::Walk(const std::function<void(Object&)>& visit) const {
     std::function<void(Object&)> walk = [&](Object& o) {
         if (o.destroyed_) return;

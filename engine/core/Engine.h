@@ -39,6 +39,7 @@ class HttpClient;
 class Device;
 class UiSystem;
 class PushSdk;
+class AdSdk;
 
 // A per-frame hook for a platform service (HTTP polling, UI events, audio clock, physics sync).
 class System {
@@ -58,6 +59,7 @@ struct Services {
     Device* device = nullptr;
     UiSystem* ui = nullptr;
     PushSdk* push = nullptr;  // the push-messaging SDK (simulated on this machine)
+    AdSdk* ads = nullptr;     // the ad mediation SDK (simulated on this machine)
 };
 
 // Progress of an asynchronous scene load: 0 to 0.9 while loading, 1 once the scene is active.
@@ -96,6 +98,7 @@ public:
     HttpClient& http() const { return *services.http; }
     Device& device() const { return *services.device; }
     PushSdk& push() const { return *services.push; }
+    AdSdk& ads() const { return *services.ads; }
     void AddSystem(System* system) { systems_.push_back(system); }
 
     // Cameras live in this world, in the order they became live (each camera keeps itself listed
@@ -175,6 +178,13 @@ public:
     std::shared_ptr<SceneLoad> LoadSceneAsync(int index, int frames = 20);
     void StartFirstScene(int index = 0);  // builds a scene at once (before the first frame)
 
+    // ---- the application ----
+    // The application went to the background (true: the window lost the focus, the phone
+    // showed another app) or came back (false). Every live component hears it through
+    // OnApplicationPause, in scene order; a repeat of the current state is ignored.
+    void ApplicationPause(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
+
     // ---- frames ----
     // One frame of `seconds` real time (scaled by time.timeScale for game time).
     void Step(float seconds);
@@ -219,6 +229,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     bool runningRoutines_ = false;
+    bool applicationPaused_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,3 @@
+#include "services/PopupPush.h"
+
+// Built in the next commits.

@@ -1,0 +1,3 @@
+#include "services/PopupUpdate.h"
+
+// Built in the next commits.

@@ -1,0 +1,3 @@
+#include "services/Popuprate.h"
+
+// Built in the next commits.

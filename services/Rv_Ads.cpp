@@ -1,0 +1,3 @@
+#include "services/Rv_Ads.h"
+
+// Built in the next commits.

@@ -1,0 +1,3 @@
+#include "services/VariableSystem.h"
+
+// Built in the next commits.
