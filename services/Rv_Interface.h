@@ -41,15 +41,21 @@ public:
     void JoinGroup();
     void OpenMoreGame();
 
+    // The scene clock JoinGroup reads: seconds since the scene loaded, as of this frame's start.
+    // Tests replace it to put the two readings exactly 1.0 s apart.
+    std::function<float()> sceneClock;
+
 protected:
     void Awake() override;
     void Start() override { GetRemoteConfig(); }
 
 private:
     engine::Routine WaitReview();
-    // Opens an address through the device; one built on an empty setting is logged ("no store
-    // configured") and not opened.
-    void Open(const std::string& url);
+    // This app's page on the store; "" when no store is configured.
+    std::string StorePage();
+    // Hands an address to the device; an empty one (built on an empty setting) is logged with
+    // `what` and not opened.
+    void Open(const std::string& url, const char* what);
 };
 
 }  // namespace Vorlicket

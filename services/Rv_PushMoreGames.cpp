@@ -21,7 +21,6 @@ void Rv_PushMoreGames::Start() {}
 
 void Rv_PushMoreGames::Awake() {
     current = this;
-    engine().DontDestroyOnLoad(&object());
 }
 
 }  // namespace Vorlicket

@@ -8,6 +8,7 @@
 #include "engine/input/Camera.h"
 #include "engine/log/Log.h"
 #include "services/Rv_Interface.h"
+#include "services/Rv_KeepObjects.h"
 #include "services/Rv_PushMoreGames.h"
 #include "shell/Bg_Sound.h"
 #include "shell/Button_Sound.h"
@@ -54,11 +55,12 @@ Object* RoundButton(Engine& e, const char* name, Object* parent, Vec2 size, Vec3
 }
 
 void KeepServices(Engine& e, const ServiceSettings& settings) {
-    if (Rv_Interface::current && Rv_PushMoreGames::current) return;
+    // The keeper first and the facade next: a copy's facade removes the object before the
+    // components after it wake.
     Object* services = e.CreateObject("Services");
-    if (!Rv_Interface::current) services->AddComponent<Rv_Interface>()->settings = settings;
-    if (!Rv_PushMoreGames::current)
-        services->AddComponent<Rv_PushMoreGames>()->moreGamesHost = settings.moreGamesHost;
+    services->AddComponent<Rv_KeepObjects>();
+    services->AddComponent<Rv_Interface>()->settings = settings;
+    services->AddComponent<Rv_PushMoreGames>()->moreGamesHost = settings.moreGamesHost;
 }
 
 Camera* ScreenCamera(Engine& e) {

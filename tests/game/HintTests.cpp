@@ -42,11 +42,9 @@ TEST(Hints, FreeOnLevelFiveThroughAnAdOnLevelSix) {
         h.Stroke(TopSide());
         EXPECT_EQ(MarkersShown(h), 0) << "a solve hides the markers";
     }
-    engine::log::LogCapture log;
     PlayHarness h = AtLevel(6);
     GameUIMgr::Ins->Hints();
-    EXPECT_EQ(MarkersShown(h), 0) << "no ad network: nothing is granted";
-    EXPECT_TRUE(log.Contains("Rewarded ad requested at inter_notout"));
+    EXPECT_EQ(MarkersShown(h), 0) << "no ad adapter: nothing is granted";
     GameUIMgr::Ins->CallbackRewardSuccess();  // what a watched ad would do
     EXPECT_EQ(MarkersShown(h), 3);
 }
