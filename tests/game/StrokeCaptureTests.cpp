@@ -3,6 +3,7 @@
 
 #include "engine/log/Log.h"
 #include "game/PenPos.h"
+#include "shell/MainUI.h"
 
 using namespace playtest;
 
@@ -127,4 +128,21 @@ TEST(StrokeCapture, SolvedLevelBlocksStrokesButThePenStillFollows) {
     h.Release({0.5f, 0.5f});
     EXPECT_FALSE(pen->isMouse);
     EXPECT_FALSE(pen->spriterenderer->enabled());
+}
+
+// A panel over the level takes the press: the stroke under it is not the level's, even with the
+// stroke controller switched on; once the panel goes, the same stroke solves.
+TEST(StrokeCapture, APressThatAPanelTakesStartsNoStroke) {
+    PlayHarness h;
+    engine::Object* panel = Vorlicket::MainUI::Ins->Poppup.Get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->activeSelf());
+    panel->SetActive(true);
+    ASSERT_TRUE(h.drawer().object().activeInHierarchy());
+    h.Stroke(TopSide());
+    EXPECT_FALSE(Solved(h)) << "solved behind a panel";
+    EXPECT_FALSE(h.drawer().currentLine) << "no stroke was started under the panel";
+    panel->SetActive(false);
+    h.Stroke(TopSide());
+    EXPECT_TRUE(Solved(h));
 }
