@@ -275,6 +275,7 @@ void SimulatedAdSdk::BeginFrame(Engine& engine) {
     engine_ = &engine;
     if (!paused_) clock_ += double(engine.time.unscaledDeltaTime);
     FinishDueLoads();
+    CloseVanished();
     RunCountdowns();
     OpenAskedFor();
     if (screens_ || bannerWanted_) {
@@ -298,7 +299,7 @@ void SimulatedAdSdk::FinishDueLoads() {
         if (simulation_.rewardedVideo.fills) {
             rewarded_ = Load::Ready;
         } else {
-            // Nothing to show yet; it keeps trying, as the real SDK does in the background.
+            // Nothing to show yet. It keeps trying, so a simulation set later can fill it.
             rewardedDue_ = DueTime(clock_, simulation_.loadSeconds);
         }
     }
@@ -311,6 +312,19 @@ void SimulatedAdSdk::FinishDueLoads() {
             QueueEvent(&AdEvents::bannerLoadFailed, simulation_.banner.noFill);
         }
     }
+}
+
+// An ad whose screen went with its world (destroyed by hand, or its engine replaced) counts as
+// closed, so the game still hears the close it waits for and the next ad can show.
+void SimulatedAdSdk::CloseVanished() {
+    if (showing_ == Showing::None) return;
+    if (screens_ &&
+        (showing_ == Showing::Interstitial ? screens_->interstitial : screens_->rewarded))
+        return;
+    if (showing_ == Showing::Interstitial)
+        CloseInterstitial();
+    else
+        CloseRewarded();
 }
 
 void SimulatedAdSdk::OpenAskedFor() {

@@ -7,9 +7,9 @@
 //   AdBanner        a strip of the standard banner shape at the top or bottom edge
 // They sit on a canvas of their own above every game canvas, on an object kept across scene
 // loads, so scripts and tests click their buttons by name like any control. A full-screen ad
-// catches every press over it. Clicking an ad's picture gives its clicked event; a banner click
-// gives clicked, screen presented and screen dismissed (the simulated landing page closes at once)
-// and never left-application: the simulation opens no other app.
+// catches every press over it; a click on it anywhere but on its button gives its clicked event.
+// A banner click gives clicked, screen presented and screen dismissed (the simulated landing page
+// closes at once) and never left-application: the simulation opens no other app.
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,7 +101,8 @@ public:
     void BeginFrame(Engine& engine) override;
 
     // ---- for tests and tools ----
-    // What loads, shows and timers started from now on do.
+    // Governs what happens from now on: the loads that end, the shows asked for and the
+    // countdowns and loads that start.
     void SetSimulation(const AdSimulation& simulation) { simulation_ = simulation; }
     const AdSimulation& simulation() const { return simulation_; }
     bool initialised() const { return initialised_; }
@@ -130,6 +131,7 @@ private:
     void DeliverEvents();
 
     void FinishDueLoads();
+    void CloseVanished();
     void OpenAskedFor();
     void RunCountdowns();
     void CloseInterstitial();

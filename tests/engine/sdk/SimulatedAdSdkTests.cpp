@@ -422,6 +422,17 @@ TEST(AdSdk, TheScreensFitEveryScreenShapeAndOutliveASceneLoad) {
     EXPECT_EQ(w.Take(), (Events{"interstitialClosed"}));
 }
 
+TEST(AdSdk, AnAdWhoseScreenWasDestroyedCountsAsClosed) {
+    AdWorld w;
+    w.OpenRewarded();
+    w.engine().DestroyImmediate(w.Named("AdScreens"));
+    w.Frame();
+    EXPECT_EQ(w.Take(), (Events{"rewardedVideoClosed"}));
+    EXPECT_FALSE(w.sdk->showingFullScreenAd());
+    w.OpenInterstitial();
+    EXPECT_TRUE(w.Active("AdInterstitial")) << "the screens are made again";
+}
+
 TEST(AdSdk, ASubscriberRemovedDuringDeliveryGetsNoMore) {
     AdWorld w;
     Events second;
