@@ -5,11 +5,13 @@
 //   AdInterstitial  full screen: "Advertisement", a countdown, then BtnCloseInterstitial
 //   AdRewarded      full screen: a video countdown and BtnCloseRewarded ("Skip", then "Close")
 //   AdBanner        a strip of the standard banner shape at the top or bottom edge
-// They sit on a canvas of their own above every game canvas, on an object kept across scene
-// loads, so scripts and tests click their buttons by name like any control. A full-screen ad
-// catches every press over it; a click on it anywhere but on its button gives its clicked event.
-// A banner click gives clicked, screen presented and screen dismissed (the simulated landing page
-// closes at once) and never left-application: the simulation opens no other app.
+// They sit on canvases of their own above every game canvas, on an object ("AdScreens") made
+// when the first ad shows and kept across scene loads, so scripts and tests click their buttons by
+// name like any control. While the application is paused the SDK's clock stands still: loads and
+// countdowns wait. A full-screen ad catches every press over it; a click on it anywhere but on its
+// button gives its clicked event. A banner click gives clicked, screen presented and screen
+// dismissed (the simulated landing page closes at once) and never left-application: the
+// simulation opens no other app.
 #include <functional>
 #include <memory>
 #include <string>
