@@ -1,5 +1,8 @@
 #include "app/BuildSettings.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Files.h"
@@ -28,6 +31,117 @@ void WarnUnknown(const std::string& key, const std::string& origin) {
 bool ReadText(const json& value, std::string& out) {
     if (!value.is_string()) return false;
     out = value.get<std::string>();
+    return true;
+}
+
+bool ReadBool(const json& value, bool& out) {
+    if (!value.is_boolean()) return false;
+    out = value.get<bool>();
+    return true;
+}
+
+bool ReadInt(const json& value, int& out) {
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
+            return false;
+    } else if (!value.is_number_integer() ||
+               value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+               value.get<std::int64_t>() > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    out = int(value.get<std::int64_t>());
+    return true;
+}
+
+// An ad failure of the simulation: {"code": whole number, "description": text}; a member left
+// out keeps what `out` had.
+bool ReadAdError(const json& value, engine::AdError& out, const std::string& path,
+                 const std::string& origin) {
+    if (!value.is_object()) return false;
+    engine::AdError error = out;
+    for (const auto& [member, v] : value.items()) {
+        if (member == "code") {
+            if (!ReadInt(v, error.code)) return false;
+        } else if (member == "description") {
+            if (!ReadText(v, error.description)) return false;
+        } else {
+            WarnUnknown(path + "." + member, origin);
+        }
+    }
+    out = std::move(error);
+    return true;
+}
+
+// The show step's members, which only the full-screen formats have. False when `member` is not
+// one of them; otherwise `read` says whether its value was of its kind.
+bool ReadShowMember(const std::string&, const json&, engine::BannerSimulation&, bool&,
+                    const std::string&, const std::string&) {
+    return false;
+}
+bool ReadShowMember(const std::string& member, const json& value,
+                    engine::FullScreenAdSimulation& format, bool& read, const std::string& path,
+                    const std::string& origin) {
+    if (member == "showFails")
+        read = ReadBool(value, format.showFails);
+    else if (member == "showFailure")
+        read = ReadAdError(value, format.showFailure, path + ".showFailure", origin);
+    else
+        return false;
+    return true;
+}
+
+// One ad format of the simulation: "fills" and "noFill", and for the full-screen formats
+// "showFails" and "showFailure"; members left out take their defaults.
+template <class Format>
+bool ReadAdFormat(const json& value, Format& out, const std::string& path,
+                  const std::string& origin) {
+    if (!value.is_object()) return false;
+    Format format;
+    for (const auto& [member, v] : value.items()) {
+        bool read = true;
+        if (member == "fills")
+            read = ReadBool(v, format.fills);
+        else if (member == "noFill")
+            read = ReadAdError(v, format.noFill, path + ".noFill", origin);
+        else if (!ReadShowMember(member, v, format, read, path, origin))
+            WarnUnknown(path + "." + member, origin);
+        if (!read) return false;
+    }
+    out = std::move(format);
+    return true;
+}
+
+bool ReadSeconds(const json& value, double& out) {
+    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0)
+        return false;
+    out = value.get<double>();
+    return true;
+}
+
+// The "adSimulation" object; members left out take their defaults.
+bool ReadAdSimulation(const json& value, engine::AdSimulation& out, const std::string& origin) {
+    if (!value.is_object()) return false;
+    engine::AdSimulation sim;
+    for (const auto& [member, v] : value.items()) {
+        const std::string path = "adSimulation." + member;
+        bool read = true;
+        if (member == "interstitial")
+            read = ReadAdFormat(v, sim.interstitial, path, origin);
+        else if (member == "rewardedVideo")
+            read = ReadAdFormat(v, sim.rewardedVideo, path, origin);
+        else if (member == "banner")
+            read = ReadAdFormat(v, sim.banner, path, origin);
+        else if (member == "loadSeconds")
+            read = ReadSeconds(v, sim.loadSeconds);
+        else if (member == "videoSeconds")
+            read = ReadSeconds(v, sim.videoSeconds);
+        else if (member == "closeButtonSeconds")
+            read = ReadSeconds(v, sim.closeButtonSeconds);
+        else
+            WarnUnknown(path, origin);
+        if (!read) return false;
+    }
+    out = std::move(sim);
     return true;
 }
 
@@ -115,6 +229,13 @@ const Key kKeys[] = {
          }
          s.pushSimulation = std::move(push);
          return true;
+     }},
+    {"adSimulation",
+     "an object whose \"interstitial\", \"rewardedVideo\" and \"banner\" are objects of "
+     "\"fills\" true or false and failures of a whole \"code\" and a text \"description\", and "
+     "whose \"loadSeconds\", \"videoSeconds\" and \"closeButtonSeconds\" are numbers 0 or more",
+     [](const json& v, BuildSettings& s, const std::string& origin) {
+         return ReadAdSimulation(v, s.adSimulation, origin);
      }},
 };
 

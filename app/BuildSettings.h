@@ -8,6 +8,7 @@
 
 #include "app/AppInfo.h"
 #include "engine/core/Result.h"
+#include "engine/sdk/SimulatedAdSdk.h"
 #include "net/ServerSettings.h"
 #include "services/ServiceSettings.h"
 
@@ -32,6 +33,8 @@ struct BuildSettings {
     std::map<std::string, std::string> loggingEndpoints;
     Evironment environment = Evironment::RELEASED;
     PushSimulation pushSimulation;
+    // How the simulated ad SDK fills and times its ads; every format fills unless told.
+    engine::AdSimulation adSimulation;
     // The ad SDK's app keys, the store and the maker's pages, the more-games host (secrets and
     // addresses; see services/ServiceSettings.h). All empty as shipped.
     Vorlicket::ServiceSettings services;

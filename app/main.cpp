@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     options.packageId = settings.packageId;
     options.versionText = settings.versionText;
     options.pushDependencyStatus = settings.pushSimulation.dependencyStatus;
+    options.adSimulation = settings.adSimulation;
 
     if (!headless) {
         if (auto display = engine::WindowDriver::DisplayAvailable(); !display) {

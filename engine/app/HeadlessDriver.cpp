@@ -217,6 +217,9 @@ int HeadlessDriver::RunScript(const std::vector<ScriptCommand>& commands, std::o
             case Kind::Net:
                 if (onNet) onNet(c.online);
                 break;
+            case Kind::App:
+                e.ApplicationPause(c.paused);
+                break;
             case Kind::Settle:
                 Settle(c.seconds);
                 break;

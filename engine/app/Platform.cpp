@@ -25,7 +25,8 @@ Platform::Platform()
     : physics(std::make_unique<PhysicsWorld>()),
       ui(std::make_unique<UiSystem>()),
       http(std::make_unique<HttpClient>()),
-      push(std::make_unique<SimulatedPushSdk>()) {}
+      push(std::make_unique<SimulatedPushSdk>()),
+      ads(std::make_unique<SimulatedAdSdk>()) {}
 
 Platform::~Platform() = default;
 
@@ -40,6 +41,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
     settings.seed = options.seed;
     p->device = std::make_unique<SystemDevice>(settings);
     p->push->SetDependencyStatus(PushStatusNamed(options.pushDependencyStatus));
+    p->ads->SetSimulation(options.adSimulation);
     return p;
 }
 
@@ -48,6 +50,8 @@ std::unique_ptr<Platform> Platform::CreateForTests() {
     p->audio = AudioSystem::CreateHeadless();
     p->store = Store::OpenMemory();
     p->device = std::make_unique<FakeDevice>();
+    // Tests of play never meet an ad; a test of ads sets the simulation it wants.
+    p->ads->SetSimulation(AdSimulation::FillsNothing());
     return p;
 }
 
@@ -60,8 +64,12 @@ void Platform::Install(Engine& engine) {
     engine.services.http = http.get();
     engine.services.device = device.get();
     engine.services.push = push.get();
+    engine.services.ads = ads.get();
     engine.AddSystem(http.get());
     engine.AddSystem(push.get());
+    // Before the UI: an ad that opens or closes at the start of a frame is already in place when
+    // the UI routes that frame's press, so the press lands on the ad, not on the game behind it.
+    engine.AddSystem(ads.get());
     engine.AddSystem(ui.get());
     engine.AddSystem(audio.get());
     engine.AddSystem(physics.get());

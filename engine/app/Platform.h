@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/sdk/SimulatedAdSdk.h"
 
 namespace engine {
 
@@ -31,6 +32,8 @@ struct PlatformOptions {
     // "UnavailableUpdaterequired" or "UnavailableOther" (engine/sdk/PushSdk.h). Any other text is
     // logged as a warning and taken as "Available".
     std::string pushDependencyStatus = "Available";
+    // How the simulated ad SDK fills and times its ads; as shipped, every format fills.
+    AdSimulation adSimulation;
 };
 
 class Platform {
@@ -41,14 +44,16 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     // The real services: SQLite store in the data folder, libcurl, the system's device facts,
-    // an audio device unless headless, and the simulated push SDK with the options' status.
+    // an audio device unless headless, and the simulated push and ad SDKs as the options say.
     static std::unique_ptr<Platform> Create(const PlatformOptions& options);
     // For tests: in-memory store, a FakeDevice, headless audio, a push SDK whose check reports
-    // Available; no files are written.
+    // Available and an ad SDK that fills nothing (a test of ads sets its simulation); no files
+    // are written.
     static std::unique_ptr<Platform> CreateForTests();
 
     // Points the engine at these services and registers their per-frame hooks, in the order
-    // network completions, push SDK calls and events, UI routing, audio clock, physics.
+    // network completions, push SDK calls and events, ad SDK screens and events, UI routing,
+    // audio clock, physics.
     void Install(Engine& engine);
 
     Input input;
@@ -60,6 +65,8 @@ public:
     std::unique_ptr<Device> device;
     // The only push SDK this machine has is the simulated one; tests and the window drive it.
     std::unique_ptr<SimulatedPushSdk> push;
+    // Likewise the only ad SDK.
+    std::unique_ptr<SimulatedAdSdk> ads;
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ const std::unordered_map<std::string, Kind> kKinds = {
     {"expect-inactive", Kind::ExpectInactive},
     {"expect-text", Kind::ExpectText},
     {"net", Kind::Net},
+    {"app", Kind::App},
     {"settle", Kind::Settle},
     {"quit", Kind::Quit},
 };
@@ -135,6 +136,11 @@ Result<void> ParseLine(const std::string& line, ScriptCommand& cmd) {
             if (args.size() != 1 || (args[0] != "online" && args[0] != "offline"))
                 return Fail("net needs online or offline");
             cmd.online = args[0] == "online";
+            return Done();
+        case Kind::App:
+            if (args.size() != 1 || (args[0] != "pause" && args[0] != "resume"))
+                return Fail("app needs pause or resume");
+            cmd.paused = args[0] == "pause";
             return Done();
     }
     return Fail("unknown command");

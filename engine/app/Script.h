@@ -29,6 +29,7 @@ struct ScriptCommand {
         ExpectInactive,
         ExpectText,
         Net,
+        App,
         Settle,
         Quit
     };
@@ -41,6 +42,7 @@ struct ScriptCommand {
     std::string name;          // click, wheel, expect-*: object name; screenshot: file
     std::string text;          // type, expect-text
     bool online = true;        // net
+    bool paused = false;       // app: pause (true) or resume (false)
 };
 
 // Every command of the script, or a failure naming the first line that does not parse.

@@ -100,7 +100,23 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
                     running = false;
                     break;
                 case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
+                    switch (ev.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            syncSize();
+                            break;
+                        // The desktop's background: another window has the focus, or this one
+                        // is minimised. The engine ignores a repeat of the state it is in.
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            e.ApplicationPause(true);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        case SDL_WINDOWEVENT_RESTORED:
+                            e.ApplicationPause(false);
+                            break;
+                        default:
+                            break;
+                    }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)

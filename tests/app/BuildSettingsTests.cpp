@@ -45,7 +45,17 @@ TEST(BuildSettings, ReadsEveryKeyOfItsKind) {
                  {"accessKey", kKey},
                  {"loggingEndpoints", {{"com.example.other", kLogUrl}, {"com.example.x", ""}}},
                  {"environment", "DEV"},
-                 {"pushSimulation", {{"dependencyStatus", "ServiceDisabled"}}}},
+                 {"pushSimulation", {{"dependencyStatus", "ServiceDisabled"}}},
+                 {"adSimulation",
+                  {{"interstitial",
+                    {{"fills", false}, {"noFill", {{"code", 204}, {"description", "No fill"}}}}},
+                   {"rewardedVideo",
+                    {{"showFails", true},
+                     {"showFailure", {{"code", -3}, {"description", "Video broke"}}}}},
+                   {"banner", {{"fills", false}, {"noFill", {{"code", 606}}}}},
+                   {"loadSeconds", 0},
+                   {"videoSeconds", 1.25},
+                   {"closeButtonSeconds", 3}}}},
             "build.json");
 
     EXPECT_EQ(s.packageId, "com.example.other");
@@ -56,14 +66,31 @@ TEST(BuildSettings, ReadsEveryKeyOfItsKind) {
                                       {"com.example.other", kLogUrl}, {"com.example.x", ""}}));
     EXPECT_EQ(s.environment, Evironment::DEV);
     EXPECT_EQ(s.pushSimulation.dependencyStatus, "ServiceDisabled");
+    engine::AdSimulation ads;
+    ads.interstitial.fills = false;
+    ads.interstitial.noFill = {204, "No fill"};
+    ads.rewardedVideo.showFails = true;
+    ads.rewardedVideo.showFailure = {-3, "Video broke"};
+    ads.banner.fills = false;
+    ads.banner.noFill.code = 606;  // the description left out keeps the default one
+    ads.loadSeconds = 0;
+    ads.videoSeconds = 1.25;
+    ads.closeButtonSeconds = 3;
+    EXPECT_EQ(s.adSimulation, ads);
     EXPECT_EQ(log.Count(spdlog::level::warn), 0);
     EXPECT_FALSE(AnyLineHas(log, kKey));
     EXPECT_FALSE(AnyLineHas(log, "apikey"));
 
-    s.Apply(json{{"environment", "RELEASED"}, {"pushSimulation", json::object()}}, "user.json");
+    s.Apply(json{{"environment", "RELEASED"},
+                 {"pushSimulation", json::object()},
+                 {"adSimulation", {{"rewardedVideo", {{"fills", false}}}}}},
+            "user.json");
     EXPECT_EQ(s.environment, Evironment::RELEASED);
     EXPECT_EQ(s.pushSimulation.dependencyStatus, "Available")
         << "a push simulation without a status is the default one";
+    engine::AdSimulation onlyNoVideos;
+    onlyNoVideos.rewardedVideo.fills = false;
+    EXPECT_EQ(s.adSimulation, onlyNoVideos) << "members left out take their defaults";
 }
 
 TEST(BuildSettings, AValueOfTheWrongKindIsRefusedNamingTheKeyNeverTheValue) {
@@ -84,6 +111,13 @@ TEST(BuildSettings, AValueOfTheWrongKindIsRefusedNamingTheKeyNeverTheValue) {
         {"environment", 1, "1"},
         {"pushSimulation", "ServiceMissing", "ServiceMissing"},
         {"pushSimulation", {{"dependencyStatus", 404}}, "404"},
+        {"adSimulation", "fills-nothing", "fills-nothing"},
+        {"adSimulation", {{"loadSeconds", -1.5}}, "-1.5"},
+        {"adSimulation", {{"videoSeconds", "5s"}}, "5s"},
+        {"adSimulation", {{"rewardedVideo", {{"fills", "nope-never"}}}}, "nope-never"},
+        {"adSimulation", {{"interstitial", {{"noFill", {{"code", "509x"}}}}}}, "509x"},
+        {"adSimulation", {{"banner", {{"noFill", {{"code", 10000000000}}}}}}, "10000000000"},
+        {"adSimulation", {{"interstitial", {{"showFailure", {{"description", 42}}}}}}, "42"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
@@ -115,12 +149,21 @@ TEST(BuildSettings, UnknownKeysAreWarnedAboutByNameAndIgnored) {
     BuildSettings s;
     // A misspelt key is likely to hold a secret: its value stays out of the log too.
     s.Apply(json{{"accesKey", kKey},
-                 {"pushSimulation", {{"dependencyStatus", "Available"}, {"delay", "slow-ish"}}}},
+                 {"pushSimulation", {{"dependencyStatus", "Available"}, {"delay", "slow-ish"}}},
+                 {"adSimulation",
+                  {{"speed", "slow-ish"},
+                   {"banner", {{"showFails", true}}},
+                   {"interstitial", {{"noFill", {{"reason", "slow-ish"}}}}}}}},
             "user.json");
     EXPECT_EQ(s, BuildSettings{});
     EXPECT_TRUE(log.Contains(spdlog::level::warn, "unknown key 'accesKey' in 'user.json'"));
     EXPECT_TRUE(
         log.Contains(spdlog::level::warn, "unknown key 'pushSimulation.delay' in 'user.json'"));
+    for (const char* member : {"adSimulation.speed", "adSimulation.banner.showFails",
+                               "adSimulation.interstitial.noFill.reason"})
+        EXPECT_TRUE(log.Contains(spdlog::level::warn,
+                                 "unknown key '" + std::string(member) + "' in 'user.json'"))
+            << member;
     EXPECT_FALSE(AnyLineHas(log, kKey));
     EXPECT_FALSE(AnyLineHas(log, "slow-ish"));
 }
@@ -200,4 +243,5 @@ TEST(BuildSettings, TheShippedSettingsReachNoServer) {
     EXPECT_EQ(s.packageId, app::GameInfo().packageId);
     EXPECT_EQ(s.versionText, app::GameInfo().versionText);
     EXPECT_EQ(s.pushSimulation.dependencyStatus, "Available");
+    EXPECT_EQ(s.adSimulation, engine::AdSimulation{}) << "every format fills, default seconds";
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <vector>
+
+#include "engine/app/Game.h"
+#include "engine/app/HeadlessDriver.h"
 #include "engine/app/Script.h"
 
 using namespace engine;
@@ -25,10 +30,12 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
         "quit\n"
         "wheel LevelGrid -12\n"
         "settle\n"
-        "settle 2.5\n");
+        "settle 2.5\n"
+        "app pause\n"
+        "app resume\n");
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     const auto& c = *parsed;
-    ASSERT_EQ(c.size(), 17u);
+    ASSERT_EQ(c.size(), 19u);
     EXPECT_EQ(c[0].kind, Kind::Frames);
     EXPECT_EQ(c[0].count, 3);
     EXPECT_EQ(c[0].line, 3);
@@ -53,6 +60,9 @@ TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
     EXPECT_DOUBLE_EQ(c[15].seconds, kDefaultSettleSeconds);
     EXPECT_EQ(c[16].kind, Kind::Settle);
     EXPECT_DOUBLE_EQ(c[16].seconds, 2.5);
+    EXPECT_EQ(c[17].kind, Kind::App);
+    EXPECT_TRUE(c[17].paused);
+    EXPECT_FALSE(c[18].paused);
 }
 
 TEST(Script, MalformedLinesNameTheirLineNumber) {
@@ -73,6 +83,8 @@ TEST(Script, MalformedLinesNameTheirLineNumber) {
         {"click\n", "one object name"},
         {"expect-text Label\n", "object name and the text"},
         {"net maybe\n", "online or offline"},
+        {"app sleep\n", "line 1: app needs pause or resume"},
+        {"app\n", "line 1: app needs pause or resume"},
         {"wheel LevelGrid\n", "line 1: wheel needs"},
         {"wheel LevelGrid 1.5\n", "line 1: wheel needs"},
         {"settle soon\n", "line 1: settle needs"},
@@ -87,4 +99,29 @@ TEST(Script, MalformedLinesNameTheirLineNumber) {
         EXPECT_NE(parsed.error().find(c.mentions), std::string::npos)
             << "script: " << c.text << "error: " << parsed.error();
     }
+}
+
+namespace {
+struct PauseListener : Behaviour<PauseListener> {
+    std::vector<bool>* heard = nullptr;
+    void OnApplicationPause(bool paused) override { heard->push_back(paused); }
+};
+}  // namespace
+
+TEST(Script, AppPauseAndResumeReachTheGamesComponents) {
+    std::vector<bool> heard;
+    Game game(Platform::CreateForTests(), {[&](Engine& e) {
+                  e.CreateObject("listener")->AddComponent<PauseListener>()->heard = &heard;
+              }});
+    game.Boot(0);
+    HeadlessDriver driver(game);
+    auto script = ParseScript("frames 1\napp pause\nframes 1\napp resume\n");
+    ASSERT_TRUE(script.ok()) << script.error();
+    std::ostringstream err;
+    auto& commands = *script;
+    EXPECT_EQ(driver.RunScript({commands.begin(), commands.begin() + 2}, err), 0) << err.str();
+    EXPECT_TRUE(game.engine().applicationPaused());
+    EXPECT_EQ(driver.RunScript({commands.begin() + 2, commands.end()}, err), 0) << err.str();
+    EXPECT_FALSE(game.engine().applicationPaused());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }

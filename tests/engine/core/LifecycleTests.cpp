@@ -428,3 +428,43 @@ TEST(Lifecycle, ASingleInstanceReferenceReadsAbsentOnceItsEngineIsGone) {
     EXPECT_EQ(Single::instance.Get(), next) << "the next engine's copy registers and lives";
     EXPECT_EQ(next->starts, 1);
 }
+
+namespace {
+// Runs `then` when it hears the application's pause or resume.
+struct OnPause : Behaviour<OnPause> {
+    std::function<void(bool)> then;
+    void OnApplicationPause(bool paused) override { then(paused); }
+};
+}  // namespace
+
+TEST(Lifecycle, ThePauseReachesTheLiveComponentsInSceneOrderOncePerChange) {
+    Engine e;
+    auto j = NewJournal();
+    e.CreateObject("a")->AddComponent<Recorder>(j, "a");
+    Object* b = e.CreateObject("b");
+    b->AddComponent<Recorder>(j, "b");
+    e.CreateObject("b-child", b)->AddComponent<Recorder>(j, "c");
+    Object* hidden = e.CreateObject("hidden");
+    hidden->AddComponent<Recorder>(j, "hidden");
+    hidden->SetActive(false);
+    e.CreateObject("off")->AddComponent<Recorder>(j, "off")->SetEnabled(false);
+    Object* gone = e.CreateObject("gone");
+    gone->AddComponent<Recorder>(j, "gone");
+    // The first to hear it removes a later listener, which then hears nothing.
+    b->AddComponent<OnPause>()->then = [&](bool paused) {
+        if (paused) e.DestroyImmediate(gone);
+    };
+    e.Step(kFrame);
+    j->clear();
+
+    EXPECT_FALSE(e.applicationPaused());
+    e.ApplicationPause(true);
+    EXPECT_EQ(Take(j), (std::vector<std::string>{"a:pause", "b:pause", "gone:disable",
+                                                 "gone:destroy", "c:pause"}));
+    EXPECT_TRUE(e.applicationPaused());
+    e.ApplicationPause(true);
+    EXPECT_TRUE(j->empty()) << "a repeat of the state is ignored";
+    e.ApplicationPause(false);
+    EXPECT_EQ(Take(j), (std::vector<std::string>{"a:resume", "b:resume", "c:resume"}));
+    EXPECT_FALSE(e.applicationPaused());
+}

@@ -30,6 +30,7 @@ protected:
     }
     void OnDisable() override { Note("disable"); }
     void OnDestroy() override { Note("destroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
 
 private:
     void Note(const char* step) { journal->push_back(label + ":" + step); }
