@@ -110,9 +110,6 @@ Result<std::shared_ptr<const CachedImage>> DecodeImage(std::string_view bytes) {
     if (!in) return Fail(std::string("the image cannot be read: ") + SDL_GetError());
     SdlSurface decoded(IMG_LoadTyped_RW(in, 1, header->type));
     if (!decoded) return Fail(std::string("the image does not decode: ") + IMG_GetError());
-    // The header said one size; hold the limit on what was decoded too.
-    if (decoded->w > kMaxDecodedImageSide || decoded->h > kMaxDecodedImageSide)
-        return Fail("the decoded image is larger than its header said");
     SdlSurface argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) return Fail(std::string("the image cannot be converted: ") + SDL_GetError());
     if (SDL_MUSTLOCK(argb.get()) && SDL_LockSurface(argb.get()) != 0)
