@@ -102,6 +102,10 @@ void Rv_PushMoreGames::Awake() {
     current = this;
     TzNetWork::NetManager::OnCallback.Subscribe(engine::Ref<Rv_PushMoreGames>(this),
                                                 [this] { HandleRemoteUpdate(); });
+    // The first screen with this component comes after the loading scene, where the answer often
+    // arrives: a notification raised before it woke still counts. A record stored by an earlier
+    // run never does.
+    if (TzNetWork::NetManager::Instance().remoteConfigAccepted) HandleRemoteUpdate();
 }
 
 void Rv_PushMoreGames::Start() {

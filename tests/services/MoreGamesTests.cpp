@@ -14,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageDecode.h"
+#include "engine/store/Store.h"
 #include "net/NetManager.h"
 #include "net/RemoteConfigManager.h"
 #include "services/Rv_PushMoreGames.h"
@@ -80,7 +81,10 @@ public:
             }});
         game_->Boot(0);
     }
-    ~PromoGame() { RemoteConfigManager::Forget(); }
+    ~PromoGame() {
+        RemoteConfigManager::Forget();
+        TzNetWork::NetManager::Destroy();
+    }
 
     Rv_PushMoreGames& promo() { return *Rv_PushMoreGames::current; }
     engine::Image& image(const char* name) {
@@ -351,4 +355,37 @@ TEST(MoreGames, ThePromotedAppComesFromTheRemoteConfigurationWithItsPackage) {
         EXPECT_EQ(game.promo().nameGame, "Rivers");
         EXPECT_TRUE(log.Contains("LINK PUSH = " + c.link));
     }
+}
+
+TEST(MoreGames, AConfigurationAcceptedBeforeItWokeCountsAndAStoredOneDoesNot) {
+    RemoteConfigData promoted;
+    promoted.data.Push_Adr_isOpenShow = true;
+    promoted.data.Push_Adr_linkGame = kRivers;
+    const std::string text = ToJsonText(promoted);
+    auto wake = [](nettest::NetGame& net) {
+        net.engine().CreateObject("Services")->AddComponent<Rv_PushMoreGames>();
+        return Rv_PushMoreGames::current.Get();
+    };
+    {
+        // The answer arrives in the loading scene, before any screen makes the component.
+        RecordingServer server([text](const auto& req, auto& res) {
+            res.set_content(req.path == "/api/remote_config.jsp" ? text : "{}", "application/json");
+        });
+        nettest::NetGame net(nettest::SettingsFor(server));
+        net.Settle();
+        ASSERT_EQ(server.seenAt("/api/remote_config.jsp").size(), 1u);
+        Rv_PushMoreGames* promo = wake(net);
+        EXPECT_TRUE(promo->isPush);
+        EXPECT_EQ(promo->packagePush, "com.studio.rivers");
+    }
+    RemoteConfigManager::Forget();
+    // A run without an answer: the record stored by an earlier run is not read.
+    nettest::NetGame offline(TzNetWork::ServerSettings{}, [&text](engine::Platform& p) {
+        p.store->SetString(RemoteConfigManager::REMOTE_CONFIG_KEY, text);
+    });
+    offline.Settle();
+    Rv_PushMoreGames* promo = wake(offline);
+    EXPECT_FALSE(promo->isPush);
+    EXPECT_TRUE(promo->linkPush.empty());
+    RemoteConfigManager::Forget();
 }

@@ -47,7 +47,10 @@ public:
         RemoteConfigManager::Config(record);
         TzNetWork::NetManager::OnCallback.Raise();
     }
-    ~PromoPlay() { RemoteConfigManager::Forget(); }
+    ~PromoPlay() {
+        RemoteConfigManager::Forget();
+        TzNetWork::NetManager::Destroy();
+    }
 
     // The remote defaults (first turn at level 15, then every 20) with Rivers promoted.
     static std::function<void(DataRemote&)> DefaultPromotion() {
