@@ -41,7 +41,7 @@ PopupPush* BuildPushPopup(Engine& e, Object* canvas) {
     nameText->shrinkToFit = true;
     push->txtNameGame = nameText;
 
-    Object* download = RoundButton(e, "BtnDownloadGame", card, {280, 88}, {0, -170, 0},
+    Object* download = RoundButton(e, "BtnDownloadGame", card, {300, 80}, {0, -170, 0},
                                    {0.5f, 0.5f}, kGreen, "DOWNLOAD");
     Object* close =
         RoundButton(e, "BtnClosePush", card, {64, 64}, {-20, -20, 0}, {1, 1}, kGrey, "\u00d7");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -388,4 +391,41 @@ TEST(MoreGames, AConfigurationAcceptedBeforeItWokeCountsAndAStoredOneDoesNot) {
     EXPECT_FALSE(promo->isPush);
     EXPECT_TRUE(promo->linkPush.empty());
     RemoteConfigManager::Forget();
+}
+
+TEST(MoreGames, TheDevserversSamplesListThreeOtherAppsAndPromoteOneWithIconsThatDecode) {
+    const std::filesystem::path samples =
+        std::filesystem::path(ML_TEST_DATA_DIR) / "../../tools/devserver";
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // An icon address of the samples names a file of the more-games folder.
+    auto decodes = [&](const std::string& url) {
+        const std::string prefix = "http://127.0.0.1:8787/more_game/files/";
+        if (!url.starts_with(prefix)) return false;
+        return bool(engine::DecodeImage(read(samples / "moregames" / url.substr(prefix.size()))));
+    };
+    WebHost host({{kDocument, read(samples / "moregames/android.xml")}});
+    PromoGame game(host.Url(""));
+    game.FetchList();
+    const auto& promo = game.promo();
+    EXPECT_GE(promo.linkApp.size(), 3u);
+    for (std::size_t i = 0; i < promo.linkApp.size(); ++i) {
+        SCOPED_TRACE(promo.linkApp[i]);
+        EXPECT_TRUE(decodes(promo.linkIcon[i]));
+        EXPECT_FALSE(promo.lstNamegames[i].empty());
+    }
+    EXPECT_NE(read(samples / "moregames/android.xml").find("?id=com.studio.missingline</link>"),
+              std::string::npos)
+        << "the sample shows this app's own entry being left out";
+
+    auto config = ParseRemoteConfigData(read(samples / "remote_config.json"));
+    ASSERT_TRUE(config) << config.error();
+    EXPECT_TRUE(config->data.Push_Adr_isOpenShow);
+    EXPECT_NE(config->data.Push_Adr_linkGame.find("http"), std::string::npos);
+    EXPECT_NE(config->data.Push_Adr_linkGame.find("?id="), std::string::npos);
+    EXPECT_TRUE(decodes(config->data.Push_Adr_linkIcon));
+    EXPECT_NE(read(samples / "dev.json").find("\"moreGamesHost\": \"http://127.0.0.1:8787\""),
+              std::string::npos);
 }
