@@ -11,8 +11,11 @@ find_package(nlohmann_json REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(OpenSSL REQUIRED)  # the message layer's MD5 digest (EVP)
+find_package(pugixml REQUIRED)  # the more-games document (XML, read with a path selection)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# Decoding downloaded pictures (the more-games icons) into the renderer's pixels.
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 # The Ogg Vorbis encoder of tools/soundgen, which also writes the audio tests' sound files.
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 

@@ -1,9 +1,14 @@
 // The checks that the end of a solve hands to the services layer, each in its own section.
 #include "game/LineDetector.h"
 
+#include "engine/log/Log.h"
+#include "engine/store/Store.h"
 #include "game/GameMgr.h"
+#include "services/PopupPush.h"
 #include "services/Popuprate.h"
 #include "services/Rv_Interface.h"
+#include "services/Rv_PushMoreGames.h"
+#include "services/VariableSystem.h"
 #include "shell/MainUI.h"
 
 namespace Vorlicket {
@@ -40,6 +45,50 @@ void LineDetector::ShowinterAds() {}
 
 // ---- the promotion popup's schedule ----
 
-void LineDetector::ShowPush() {}
+namespace {
+
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
+
+// The rating panel is up.
+bool RatingShown() {
+    Popuprate* rate = Popuprate::ins.Get();
+    engine::Object* panel = rate ? rate->PopupRateStar.Get() : nullptr;
+    return panel && panel->activeInHierarchy();
+}
+
+}  // namespace
+
+void LineDetector::ShowPush() {
+    Rv_PushMoreGames* promo = Rv_PushMoreGames::current.Get();
+    Rv_Interface* facade = Rv_Interface::current.Get();
+    GameMgr* levels = GameMgr::Instance();
+    if (!promo || !facade || !levels) return;
+    const bool followed = promo->CheckDownloadedGame();
+    engine::log::Info("Rv_PushMoreGames.current.isPush :{} CheckDownloadedGame{}",
+                      TrueFalse(promo->isPush), TrueFalse(followed));
+    if (!promo->isPush || followed) return;
+    engine::Store& store = engine().store();
+    const bool firstTaken = store.GetInt("isShowFirstLevel", 0) == 1;
+    const int solved = levels->_level - 1;  // _level is already the next one
+    engine::log::Info("Level Current: {} | LevelFirst: {} | IsShowFirst: {}", solved,
+                      facade->levelStartShowPush, TrueFalse(firstTaken));
+    PopupPush* popup = levels->popupPush.Get();
+    if (firstTaken) {
+        const int count = VariableSystem::CountMatchShowPush() + 1;
+        VariableSystem::CountMatchShowPush(count);
+        if (RatingShown()) return;  // put off: the count goes on growing
+        if (count < facade->indexShowPush) return;
+        if (!popup) return;
+        popup->_Init();
+        VariableSystem::CountMatchShowPush(0);
+    } else if (solved == facade->levelStartShowPush) {
+        if (RatingShown()) Popuprate::ins->PopupRateStar->SetActive(false);
+        if (!popup) return;
+        popup->_Init();
+        store.SetInt("isShowFirstLevel", 1);
+    }
+}
 
 }  // namespace Vorlicket

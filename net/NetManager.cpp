@@ -107,6 +107,7 @@ void NetManager::CallbackSuccess(const WebRequest& www) {
         engine::log::Warning("failed remote callback: {}", accepted.error());
         return;
     }
+    remoteConfigAccepted = true;
     if (OnCallback.HasHandlers()) OnCallback.Raise();
 }
 

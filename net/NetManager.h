@@ -16,6 +16,9 @@ public:
     std::string platform = "PC";
     std::string version = "1.0";
     std::string country = "EN";
+    // A remote configuration answer has been accepted in this run (OnCallback was raised for it),
+    // so a component that wakes later can still take its settings.
+    bool remoteConfigAccepted = false;
 
     // Raised after a remote configuration has been accepted.
     static inline OnCallbackSuccessful OnCallback;

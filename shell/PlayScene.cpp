@@ -13,6 +13,7 @@
 #include "game/LevelTemplates.h"
 #include "game/MoveWinStar.h"
 #include "game/PenPos.h"
+#include "services/PopupPush.h"
 #include "shell/Confetti.h"
 #include "shell/GameUIMgr.h"
 #include "shell/Hack.h"
@@ -22,6 +23,7 @@
 #include "shell/LvlMainsceen.h"
 #include "shell/MainUI.h"
 #include "shell/Popup.h"
+#include "shell/PushPopup.h"
 #include "shell/ReferenceSize.h"
 #include "shell/ScreenKit.h"
 #include "shell/SettingUI.h"
@@ -119,7 +121,7 @@ struct PlayHud {
 };
 
 // The panels over the HUD, in drawing order: level selection, the end-of-levels popup, the
-// settings and the testers' panel.
+// promotion popup, the settings and the testers' panel.
 struct PlayPopups {
     Object* selection;
     LevelSelectionUI* selectionUi;
@@ -127,6 +129,7 @@ struct PlayPopups {
     Object* popup;
     Popup* popupUi;
     Object* popupReturn;
+    PopupPush* push;
     SettingsPanel settings;
     Hack* testers;
 };
@@ -232,6 +235,7 @@ PlayPopups BuildPopups(Engine& e, Object* canvas, const SceneSettings& settings,
         RoundButton(e, "BtnPopupReturn", body, {220, 80}, {0, -95, 0}, {0.5f, 0.5f}, kBlue, "OK");
     p.popupUi->imagePopup = body;
     p.selectionUi->Poppup = p.popup;
+    p.push = BuildPushPopup(e, canvas);
 
     p.settings = BuildSettingsPanel(e, canvas, switches);
     p.popupUi->Setting = p.settings.panel;
@@ -256,6 +260,7 @@ void Wire(Engine& e, const SceneSettings& settings, const PlayWorld& world, cons
     popups.popupUi->LineTemplate = world.lineTemplate;
     world.levels->_ManUI = hud.ui;
     world.levels->_LvSelection = popups.selectionUi;
+    world.levels->popupPush = popups.push;
     popups.testers->HandHint = hud.hand;
 
     // The buttons.

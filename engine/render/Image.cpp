@@ -21,10 +21,10 @@ void Image::DrawUi(cairo_t* cr, Color tint) const {
     if (r.w <= 0 || r.h <= 0) return;
     Color c = draw::Multiply(color, tint);
     if (c.a > 0) {
-        cairo_surface_t* pixels = image_.Surface(sprite, c);
+        cairo_surface_t* pixels = picture ? image_.Surface(picture, c) : image_.Surface(sprite, c);
         cairo_new_path(cr);
         if (pixels) {
-            const CachedImage& image = *image_.Image(sprite);
+            const CachedImage& image = picture ? *image_.Image(picture) : *image_.Image(sprite);
             Rect p = PictureRect(r, image, preserveAspect);
             cairo_save(cr);
             draw::AppendRoundedRect(cr, p, cornerRadius);

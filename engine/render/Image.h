@@ -1,6 +1,8 @@
 #pragma once
-// Image: a coloured (optionally rounded, outlined) rectangle, or a PNG stretched over the
-// object's rectangle and tinted by the colour. Catches the pointer unless raycastTarget is off.
+// Image: a coloured (optionally rounded, outlined) rectangle, or a picture (a PNG file, or one
+// made at run time) stretched over the object's rectangle and tinted by the colour. Catches the
+// pointer unless raycastTarget is off.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,9 @@ public:
     float cornerRadius = 0;        // layout units
     std::optional<Color> outline;  // none: no outline
     float outlineWidth = 2;        // layout units, drawn inside the rectangle
+    // Pixels made at run time (engine/render/ImageDecode.h), shown in place of sprite when set;
+    // shared and read-only, so copies of the image share it.
+    std::shared_ptr<const CachedImage> picture;
 
     void DrawUi(cairo_t* cr, Color tint) const override;
 

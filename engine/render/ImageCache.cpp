@@ -34,6 +34,7 @@ std::shared_ptr<const CachedImage> ImageCache::Get(const std::string& path) {
 TintedImage& TintedImage::operator=(const TintedImage&) {
     DropTinted();
     path_.clear();
+    fromPicture_ = false;
     image_.reset();
     return *this;
 }
@@ -43,16 +44,35 @@ void TintedImage::DropTinted() {
 }
 
 const CachedImage* TintedImage::Image(const std::string& path) {
-    if (path != path_) {
+    if (fromPicture_ || path != path_) {
         DropTinted();
         path_ = path;
+        fromPicture_ = false;
         image_ = path.empty() ? nullptr : ImageCache::Shared().Get(path);
     }
     return image_.get();
 }
 
+const CachedImage* TintedImage::Image(const std::shared_ptr<const CachedImage>& picture) {
+    if (!fromPicture_ || picture != image_) {
+        DropTinted();
+        path_.clear();
+        fromPicture_ = true;
+        image_ = picture;
+    }
+    return image_.get();
+}
+
 cairo_surface_t* TintedImage::Surface(const std::string& path, Color tint) {
-    const CachedImage* image = Image(path);
+    return Tinted(Image(path), tint);
+}
+
+cairo_surface_t* TintedImage::Surface(const std::shared_ptr<const CachedImage>& picture,
+                                      Color tint) {
+    return Tinted(Image(picture), tint);
+}
+
+cairo_surface_t* TintedImage::Tinted(const CachedImage* image, Color tint) {
     if (!image) return nullptr;
     if (tint.r == 1 && tint.g == 1 && tint.b == 1) return image->surface.get();
     Color rgb{tint.r, tint.g, tint.b, 1};

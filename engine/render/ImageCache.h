@@ -35,8 +35,9 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const CachedImage>> images_;
 };
 
-// One component's view of a cached image: remembers the path it resolved and keeps a tinted
-// copy when the tint is not white. A copy starts empty, since the tinted copy belongs to one owner.
+// One component's view of a cached image, or of a picture made at run time: remembers what it
+// resolved and keeps a tinted copy when the tint is not white. A copy starts empty, since the
+// tinted copy belongs to one owner.
 class TintedImage {
 public:
     TintedImage() = default;
@@ -46,13 +47,19 @@ public:
     // The image at path ("" for none), or nullptr when there is none or it cannot be read. It
     // stays valid while this view keeps that path.
     const CachedImage* Image(const std::string& path);
-    // The pixels to paint for path with the tint's colour multiplied in (its alpha is not).
+    // The same for a picture held in memory (nullptr for none); valid while this view keeps it.
+    const CachedImage* Image(const std::shared_ptr<const CachedImage>& picture);
+    // The pixels to paint for path (or picture) with the tint's colour multiplied in (its alpha
+    // is not).
     cairo_surface_t* Surface(const std::string& path, Color tint);
+    cairo_surface_t* Surface(const std::shared_ptr<const CachedImage>& picture, Color tint);
 
 private:
     void DropTinted();
+    cairo_surface_t* Tinted(const CachedImage* image, Color tint);
 
     std::string path_;
+    bool fromPicture_ = false;  // image_ is a picture handed over, not the file at path_
     std::shared_ptr<const CachedImage> image_;
     draw::SurfaceHandle tinted_;
     Color tintedWith_{};

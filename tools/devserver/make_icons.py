@@ -53,8 +53,19 @@ def lanterns(x, y):
     return (52, 30, 90, 255)
 
 
+def planes(x, y):
+    if not rounded_square(x, y):
+        return (0, 0, 0, 0)
+    # A white paper plane (a triangle pointing up-right) on a green tile.
+    u, v = x - 24, 104 - y
+    if u >= 0 and v >= 0 and abs(u - v) <= 0.35 * (u + v) and u + v <= 120:
+        return (250, 250, 245, 255)
+    return (40, 150, 90, 255)
+
+
 if __name__ == "__main__":
     icons = pathlib.Path(__file__).resolve().parent / "moregames" / "icons"
     icons.mkdir(parents=True, exist_ok=True)
     write_png(icons / "rivers.png", rivers)
     write_png(icons / "lanterns.png", lanterns)
+    write_png(icons / "planes.png", planes)

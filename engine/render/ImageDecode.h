@@ -1,0 +1,22 @@
+#pragma once
+// Pictures made at run time from encoded image bytes (a downloaded icon), through SDL2_image.
+// Only PNG and JPEG are taken, within the limits below; the size is read from the file's header
+// before anything is decoded, so a small file cannot ask for a huge picture. Main thread only.
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Result.h"
+#include "engine/render/ImageCache.h"
+
+namespace engine {
+
+inline constexpr std::size_t kMaxEncodedImageBytes = std::size_t{1} << 20;  // 1 MiB
+inline constexpr int kMaxDecodedImageSide = 1024;                           // pixels, either way
+
+// The picture the bytes encode (premultiplied ARGB32, as ImageCache holds files), or why none was
+// made: more bytes than the limit, a side over the limit, neither PNG nor JPEG, or bytes that do
+// not decode.
+Result<std::shared_ptr<const CachedImage>> DecodeImage(std::string_view bytes);
+
+}  // namespace engine
