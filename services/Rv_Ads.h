@@ -5,6 +5,7 @@
 // shows and hides the banner, and passes the application's pause and resume to the SDK. While a
 // full-screen ad is up the player cannot draw behind it: drawing is switched off when the ad
 // opens and restored as it was when it closes.
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -43,6 +44,51 @@ protected:
     void Start() override { InitAndConfigMediation(); }
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+
+private:
+    // The SDK's events, each bound to its handler through a Ref to this adapter.
+    engine::AdEvents Handlers();
+    void InterstitialAdReadyEvent();
+    void InterstitialAdLoadFailedEvent(const engine::AdError& error);
+    void InterstitialAdShowSucceededEvent();
+    void InterstitialAdShowFailedEvent(const engine::AdError& error);
+    void InterstitialAdClickedEvent();
+    void InterstitialAdOpenedEvent();
+    void InterstitialAdClosedEvent();
+    void RewardedVideoAdOpenedEvent();
+    void RewardedVideoAdClosedEvent();
+    void RewardedVideoAdStartedEvent();
+    void RewardedVideoAdEndedEvent();
+    void RewardedVideoAdRewardedEvent(const engine::AdPlacement& placement);
+    void RewardedVideoAdShowFailedEvent(const engine::AdError& error);
+    void RewardedVideoAdClickedEvent(const engine::AdPlacement& placement);
+    void BannerAdLoadedEvent();
+    void BannerAdLoadFailedEvent(const engine::AdError& error);
+    void BannerAdClickedEvent();
+    void BannerAdScreenPresentedEvent();
+    void BannerAdScreenDismissedEvent();
+    void BannerAdLeftApplicationEvent();
+
+    // Drawing while a full-screen ad is up: off when the first one opens, back as it was when
+    // the last one ends (closed or failed to show).
+    enum FullScreenAd { kInterstitial, kRewarded };
+    void HoldDrawing(FullScreenAd ad);
+    void ReleaseDrawing(FullScreenAd ad);
+    // The oldest rewarded request still on screen is over (closed or failed): its `over` runs.
+    void RewardedRequestOver();
+
+    engine::AdSdk* sdk_ = nullptr;  // the platform's, as of waking; none: ads are off
+    int subscription_ = 0;
+    // One `over` per video shown and not yet closed or failed, oldest first.
+    std::deque<std::function<void()>> pendingOver_;
+    struct HeldDrawing {
+        engine::Ref<engine::Object> drawer;  // the stroke controller's object
+        engine::Ref<engine::Object> line;    // its line template
+        bool drawerWasActive = false;
+        bool lineWasActive = false;
+    };
+    bool heldFor_[2] = {false, false};  // by FullScreenAd
+    HeldDrawing held_;
 };
 
 }  // namespace Vorlicket

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Camera.h"
 #include "engine/log/Log.h"
+#include "services/Rv_Ads.h"
 #include "services/Rv_Interface.h"
 #include "services/Rv_KeepObjects.h"
 #include "services/Rv_PushMoreGames.h"
@@ -56,10 +57,16 @@ Object* RoundButton(Engine& e, const char* name, Object* parent, Vec2 size, Vec3
 
 void KeepServices(Engine& e, const ServiceSettings& settings) {
     // The keeper first and the facade next: a copy's facade removes the object before the
-    // components after it wake.
+    // components after it wake, so a copy's ad adapter never takes Rv_Ads::Current. The batch
+    // holds every wake until all are added, also when no scene builder is running: a copy
+    // removed while it is still being filled would leave `services` dangling.
+    Engine::WakeBatch batch(e);
     Object* services = e.CreateObject("Services");
     services->AddComponent<Rv_KeepObjects>();
     services->AddComponent<Rv_Interface>()->settings = settings;
+    auto* ads = services->AddComponent<Rv_Ads>();
+    ads->appKey_android = settings.adAppKeyAndroid;
+    ads->appKey_iOS = settings.adAppKeyIos;
     services->AddComponent<Rv_PushMoreGames>()->moreGamesHost = settings.moreGamesHost;
 }
 

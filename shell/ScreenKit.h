@@ -43,8 +43,9 @@ engine::Object* RoundButton(engine::Engine& e, const char* name, engine::Object*
                             engine::Vec2 size, engine::Vec3 position, engine::Vec2 anchor,
                             engine::Color color, const std::string& text);
 
-// The service components kept across scenes, on an object named "Services" that every screen
-// makes: the first one is kept, and a later screen's copy removes itself as its facade wakes.
+// The service components kept across scenes (the facade, the ad adapter, cross-promotion), on an
+// object named "Services" that every screen makes: the first one is kept, and a later screen's
+// copy removes itself as its facade wakes.
 void KeepServices(engine::Engine& e, const ServiceSettings& services);
 
 // A screen's camera, on "MainCamera": the paper background and a view 10 world units high

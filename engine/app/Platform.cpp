@@ -39,6 +39,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
     settings.packageId = options.packageId;
     settings.versionText = options.versionText;
     settings.seed = options.seed;
+    settings.headless = options.headless;
     p->device = std::make_unique<SystemDevice>(settings);
     p->push->SetDependencyStatus(PushStatusNamed(options.pushDependencyStatus));
     p->ads->SetSimulation(options.adSimulation);

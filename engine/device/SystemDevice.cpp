@@ -69,6 +69,7 @@ bool SystemDevice::OpenUrl(const std::string& url) {
         return false;
     }
     log::Info("Device: opening {}", *address);
+    if (settings_.headless) return true;
     return settings_.launcher({"xdg-open", *address});
 }
 

@@ -18,6 +18,8 @@ struct SystemDeviceSettings {
     std::string versionText;            // reported as is
     std::optional<std::uint32_t> seed;  // fixed random seed for replayable runs; none: random
     Launcher launcher;  // starts the address opener; empty: LaunchDetached (xdg-open)
+    // A run without a window starts no other program: an address is logged and nothing more.
+    bool headless = false;
 };
 
 class SystemDevice : public Device {
@@ -34,7 +36,8 @@ public:
     Reachability reachability() override;
     LocalDateTime localNow() override;
     int RandomRange(int minInclusive, int maxExclusive) override;
-    // Logs and opens an allowed address with `xdg-open <address>`; refuses the rest with a warning.
+    // Logs an allowed address ("Device: opening ADDRESS") and, unless headless, opens it with
+    // `xdg-open <address>`; refuses the rest with a warning.
     bool OpenUrl(const std::string& url) override;
     // Logs "Vibrate" and calls the vibrate handler, if any.
     void Vibrate() override;

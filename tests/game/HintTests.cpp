@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Image.h"
 #include "game/HandHints.h"
+#include "services/Rv_Ads.h"
 #include "shell/Confetti.h"
 #include "shell/GameUIMgr.h"
 #include "shell/MainUI.h"
@@ -43,9 +44,11 @@ TEST(Hints, FreeOnLevelFiveThroughAnAdOnLevelSix) {
         EXPECT_EQ(MarkersShown(h), 0) << "a solve hides the markers";
     }
     PlayHarness h = AtLevel(6);
+    ASSERT_TRUE(Vorlicket::Rv_Ads::Current) << "the kept Services object carries the adapter";
     GameUIMgr::Ins->Hints();
-    EXPECT_EQ(MarkersShown(h), 0) << "no ad adapter: nothing is granted";
-    GameUIMgr::Ins->CallbackRewardSuccess();  // what a watched ad would do
+    h.Frames(2);
+    EXPECT_EQ(MarkersShown(h), 0) << "the test platform has no video to show: nothing is granted";
+    GameUIMgr::Ins->CallbackRewardSuccess();  // what the close of a video watched to the end does
     EXPECT_EQ(MarkersShown(h), 3);
 }
 

@@ -28,9 +28,11 @@ inline std::string FixtureContent() {
 
 class PlayHarness {
 public:
-    // `prepare` may write stored keys or change the content before the scene starts.
+    // `prepare` may write stored keys or change the content before the scene starts; `install`
+    // may point the engine at other platform services (an ad SDK double) before it boots.
     explicit PlayHarness(
-        const std::function<void(engine::Store&, Vorlicket::PlaySceneContent&)>& prepare = {}) {
+        const std::function<void(engine::Store&, Vorlicket::PlaySceneContent&)>& prepare = {},
+        const std::function<void(engine::Engine&)>& install = {}) {
         content_ = std::make_shared<Vorlicket::PlaySceneContent>(
             Vorlicket::LoadPlaySceneContent(FixtureContent()));
         auto platform = engine::Platform::CreateForTests();
@@ -40,6 +42,7 @@ public:
             std::move(platform), std::vector<engine::SceneBuilder>{[content](engine::Engine& e) {
                 Vorlicket::BuildPlayScene(e, *content);
             }});
+        if (install) install(game->engine());
         game->Boot(0);
         Frames(2);
     }

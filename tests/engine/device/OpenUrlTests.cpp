@@ -86,6 +86,24 @@ TEST(OpenUrl, OpensWebAddressesAsGivenAndStoreAddressesAsTheirWebPage) {
     }
 }
 
+TEST(OpenUrl, AHeadlessDeviceLogsTheAddressAndStartsNothing) {
+    devicetest::TempDir dir;
+    int launched = 0;
+    SystemDevice device({dir.path(), "p", "1", 1u,
+                         [&](const Argv&) {
+                             ++launched;
+                             return true;
+                         },
+                         true});
+    LogCapture log;
+    EXPECT_TRUE(device.OpenUrl("market://details?id=com.example.game"));
+    EXPECT_TRUE(log.Contains(
+        spdlog::level::info,
+        "Device: opening https://play.google.com/store/apps/details?id=com.example.game"));
+    EXPECT_FALSE(device.OpenUrl("file:///etc/passwd")) << "refused as ever";
+    EXPECT_EQ(launched, 0);
+}
+
 TEST(OpenUrl, ALauncherThatFailsMakesOpenUrlFail) {
     devicetest::TempDir dir;
     SystemDevice device({dir.path(), "p", "1", 1u, [](const Argv&) { return false; }});
