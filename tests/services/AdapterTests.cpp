@@ -30,7 +30,10 @@ public:
             std::vector<engine::SceneBuilder>{[](engine::Engine& e) {
                 e.CreateObject("Services")->AddComponent<Rv_Ads>()->appKey_android = kAppKey;
             }});
-        if (withSdk) sdk.Install(game_->engine());
+        if (withSdk)
+            sdk.Install(game_->engine());
+        else
+            game_->engine().services.ads = nullptr;  // a platform without an ad SDK
         game_->Boot(0);
         Frame();
     }
