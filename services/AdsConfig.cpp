@@ -29,6 +29,9 @@ void AdsConfig::Awake() {
     // A copy subscribes too, as it always has; its handler dies with it and is never called.
     TzNetWork::NetManager::OnCallback.Subscribe(engine::Ref<AdsConfig>(this),
                                                 [this] { GetConfig(); });
+    // One made on first use (by a solved level's decision, with no scene holding one) is asked
+    // at once, before its first frame: it must answer with the configured settings, not zeros.
+    GetConfig();
 }
 
 void AdsConfig::Start() {
