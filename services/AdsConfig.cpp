@@ -19,7 +19,10 @@ void AdsConfig::OnHandlerWhenRewardAds(bool _isReward) {
         isChangeByReward = true;
         isAutoShowAds = false;
     } else if (!_isReward && isChangeByReward) {
-        isAutoShowAds = true;
+        // Back to timer mode, unless a configuration accepted during the video turned the
+        // settings to counter mode: resuming then would run a timer of 0 s or less and make an
+        // interstitial due at every solved level for the rest of the run.
+        isAutoShowAds = timeAutoShowAds >= 1;
         isChangeByReward = false;
     }
 }

@@ -22,7 +22,8 @@ public:
 
     // Copies the settings from the current remote configuration and restarts the timer.
     void GetConfig();
-    // Pauses timer mode for a rewarded ad (true) and resumes it afterwards (false).
+    // Pauses timer mode for a rewarded ad (true) and resumes it afterwards (false), if the
+    // settings still ask for timer mode then.
     void OnHandlerWhenRewardAds(bool _isReward);
 
 protected:

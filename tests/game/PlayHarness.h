@@ -28,12 +28,16 @@ inline std::string FixtureContent() {
 
 class PlayHarness {
 public:
-    // `prepare` may write stored keys or change the content before the scene starts.
+    // `prepare` may write stored keys or change the content before the scene starts;
+    // `setUpPlatform`, run before it, may replace the test platform's services or set their
+    // answers (a store file that outlives the game, the device's version).
     explicit PlayHarness(
-        const std::function<void(engine::Store&, Vorlicket::PlaySceneContent&)>& prepare = {}) {
+        const std::function<void(engine::Store&, Vorlicket::PlaySceneContent&)>& prepare = {},
+        const std::function<void(engine::Platform&)>& setUpPlatform = {}) {
         content_ = std::make_shared<Vorlicket::PlaySceneContent>(
             Vorlicket::LoadPlaySceneContent(FixtureContent()));
         auto platform = engine::Platform::CreateForTests();
+        if (setUpPlatform) setUpPlatform(*platform);
         if (prepare) prepare(*platform->store, *content_);
         auto content = content_;
         game = std::make_unique<engine::Game>(
