@@ -91,9 +91,9 @@ case "$case_name" in
     is_png "$work/end.png" || fail "no PNG written"
     run --print-prefs
     # The progress, the interstitial counter (counted to 1 and back to 0: with the defaults every
-    # solved level has its interstitial), and the remote configuration's defaults stored on this
-    # first (offline) run.
-    [ "${out%%,\"sc_remote_config\":*}" = '{"MatchPlayNumber":0,"isVibrateOff":0,"isturnOff":0,"muted":0,"reachedlevel":2' ] \
+    # solved level has its interstitial), the rating prompt's flags, and the remote
+    # configuration's defaults stored on this first (offline) run.
+    [ "${out%%,\"sc_remote_config\":*}" = '{"MatchPlayNumber":0,"isRate":0,"isVibrateOff":0,"isshowrate":0,"isturnOff":0,"muted":0,"reachedlevel":2' ] \
       || fail "stored progress: $out"
     grep -q '"sc_remote_config":"{\\"code\\":\\"\\",\\"msg\\":\\"\\",\\"data\\":{\\"indexShowAds\\":1,' <<<"$out" \
       || fail "no stored remote configuration: $out" ;;
