@@ -27,6 +27,7 @@
 #include "shell/ScreenKit.h"
 #include "shell/SettingUI.h"
 #include "shell/SoundMng.h"
+#include "shell/UpdatePopup.h"
 
 namespace Vorlicket {
 
@@ -120,7 +121,7 @@ struct PlayHud {
 };
 
 // The panels over the HUD, in drawing order: level selection, the end-of-levels popup, the rating
-// prompt, the settings and the testers' panel.
+// prompt, the update panel, the settings and the testers' panel.
 struct PlayPopups {
     Object* selection;
     LevelSelectionUI* selectionUi;
@@ -234,6 +235,7 @@ PlayPopups BuildPopups(Engine& e, Object* canvas, const SceneSettings& settings,
     p.popupUi->imagePopup = body;
     p.selectionUi->Poppup = p.popup;
     BuildRatePanel(e, canvas);
+    BuildUpdatePopup(e, canvas);
 
     p.settings = BuildSettingsPanel(e, canvas, switches);
     p.popupUi->Setting = p.settings.panel;
