@@ -39,6 +39,8 @@ protected:
 
 private:
     void RunSuccessSequence();
+    // The level-selection hook's request, 0.2 s of scaled time after the hook let it through.
+    engine::Routine ShowInterAds();
 };
 
 // Rounds to the nearest whole number, a value exactly halfway going to the even neighbour.

@@ -3,7 +3,9 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/Store.h"
+#include "game/GameData.h"
 #include "game/GameMgr.h"
+#include "services/AdsConfig.h"
 #include "services/PopupPush.h"
 #include "services/Popuprate.h"
 #include "services/Rv_Interface.h"
@@ -39,9 +41,51 @@ void LineDetector::ShowRate() {
 
 // ---- the interstitial cadence ----
 
-void LineDetector::CheckShowInterAds() {}
+void LineDetector::CheckShowInterAds() {
+    AdsConfig* cadence = AdsConfig::Instance();
+    if (!cadence) return;
+    Rv_Interface* facade = Rv_Interface::current.Get();
+    if (cadence->IsAutoShowAds()) {
+        // Timer mode: the due interstitial goes at this level, and only one however many levels
+        // are solved meanwhile. Without a facade the chance is used up all the same.
+        if (!cadence->IsShowing()) return;
+        if (facade) facade->ShowInterAds("", 0);
+        cadence->IsShowing(false);
+        return;
+    }
+    GameData::GameData* data = GameData::GameData::Ins.Get();
+    if (!data) return;
+    // Counter mode counts on the best level solved, not the one just played, so a level
+    // replayed counts too.
+    int played = VariableSystem::MatchPlayNumber();
+    const int best = data->SaveLlMax;
+    engine::log::Info("===============CHECK ADS-> LEVEL MAX: {}", best);
+    if (best < cadence->levelStartShowAds) return;
+    played += 1;
+    engine::log::Info("=================> Match played Number: {}", played);
+    VariableSystem::MatchPlayNumber(played);
+    if (played < cadence->indexShowAds) return;
+    VariableSystem::MatchPlayNumber(0);
+    if (facade) facade->ShowInterAds("inter_LevelSelection", data->SaveLlMax);
+}
 
-void LineDetector::ShowinterAds() {}
+void LineDetector::ShowinterAds() {
+    Rv_Interface* facade = Rv_Interface::current.Get();
+    if (!facade) return;
+    const int every = facade->indexShowAds;
+    MainUI* hud = MainUI::Ins.Get();
+    const int counted = hud ? hud->index_Ads : 0;
+    if (every != 1 && !(counted >= 1 && counted >= every)) return;
+    StartRoutine(ShowInterAds());
+}
+
+engine::Routine LineDetector::ShowInterAds() {
+    co_await engine::Wait(0.2);
+    GameData::GameData* data = GameData::GameData::Ins.Get();
+    if (Rv_Interface* facade = Rv_Interface::current.Get())
+        facade->ShowInterAds("inter_LevelSelection", data ? data->reachedlevel : 1);
+    if (MainUI* hud = MainUI::Ins.Get()) hud->index_Ads = 0;
+}
 
 // ---- the promotion popup's schedule ----
 

@@ -19,7 +19,10 @@ void AdsConfig::OnHandlerWhenRewardAds(bool _isReward) {
         isChangeByReward = true;
         isAutoShowAds = false;
     } else if (!_isReward && isChangeByReward) {
-        isAutoShowAds = true;
+        // Back to timer mode, unless a configuration accepted during the video turned the
+        // settings to counter mode: resuming then would run a timer of 0 s or less and make an
+        // interstitial due at every solved level for the rest of the run.
+        isAutoShowAds = timeAutoShowAds >= 1;
         isChangeByReward = false;
     }
 }
@@ -29,6 +32,9 @@ void AdsConfig::Awake() {
     // A copy subscribes too, as it always has; its handler dies with it and is never called.
     TzNetWork::NetManager::OnCallback.Subscribe(engine::Ref<AdsConfig>(this),
                                                 [this] { GetConfig(); });
+    // One made on first use (by a solved level's decision, with no scene holding one) is asked
+    // at once, before its first frame: it must answer with the configured settings, not zeros.
+    GetConfig();
 }
 
 void AdsConfig::Start() {

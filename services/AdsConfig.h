@@ -1,9 +1,9 @@
 #pragma once
 // The interstitial cadence's settings and its timer: one instance for the whole run, kept across
 // scenes (a copy destroys its whole object, so it lives on an object of its own). It copies its
-// settings from the remote configuration on its first frame and whenever a new one is accepted.
-// Timer mode (Ads_TimeAutoShow of 1 or more) makes an interstitial due every timeAutoShowAds
-// seconds of scaled game time; otherwise the cadence counts solved levels.
+// settings from the remote configuration as it wakes, on its first frame and whenever a new one is
+// accepted. Timer mode (Ads_TimeAutoShow of 1 or more) makes an interstitial due every
+// timeAutoShowAds seconds of scaled game time; otherwise the cadence counts solved levels.
 #include "net/Singleton.h"
 
 namespace Vorlicket {
@@ -22,7 +22,8 @@ public:
 
     // Copies the settings from the current remote configuration and restarts the timer.
     void GetConfig();
-    // Pauses timer mode for a rewarded ad (true) and resumes it afterwards (false).
+    // Pauses timer mode for a rewarded ad (true) and resumes it afterwards (false), if the
+    // settings still ask for timer mode then.
     void OnHandlerWhenRewardAds(bool _isReward);
 
 protected:

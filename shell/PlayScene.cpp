@@ -24,10 +24,12 @@
 #include "shell/MainUI.h"
 #include "shell/Popup.h"
 #include "shell/PushPopup.h"
+#include "shell/RatePanel.h"
 #include "shell/ReferenceSize.h"
 #include "shell/ScreenKit.h"
 #include "shell/SettingUI.h"
 #include "shell/SoundMng.h"
+#include "shell/UpdatePopup.h"
 
 namespace Vorlicket {
 
@@ -120,8 +122,8 @@ struct PlayHud {
     Object* hand;
 };
 
-// The panels over the HUD, in drawing order: level selection, the end-of-levels popup, the
-// promotion popup, the settings and the testers' panel.
+// The panels over the HUD, in drawing order: level selection, the end-of-levels popup, the rating
+// prompt, the promotion popup, the update panel, the settings and the testers' panel.
 struct PlayPopups {
     Object* selection;
     LevelSelectionUI* selectionUi;
@@ -235,7 +237,9 @@ PlayPopups BuildPopups(Engine& e, Object* canvas, const SceneSettings& settings,
         RoundButton(e, "BtnPopupReturn", body, {220, 80}, {0, -95, 0}, {0.5f, 0.5f}, kBlue, "OK");
     p.popupUi->imagePopup = body;
     p.selectionUi->Poppup = p.popup;
+    BuildRatePanel(e, canvas);
     p.push = BuildPushPopup(e, canvas);
+    BuildUpdatePopup(e, canvas);
 
     p.settings = BuildSettingsPanel(e, canvas, switches);
     p.popupUi->Setting = p.settings.panel;

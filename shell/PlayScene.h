@@ -1,7 +1,7 @@
 #pragma once
 // The play scene (kPlayScene): the level on screen, the stroke controller and pen, the level
 // manager and progress, the HUD, and the panels over it (level selection, the end-of-levels popup,
-// the promotion popup, the settings, the testers' panel).
+// the rating prompt, the promotion popup, the update panel, the settings, the testers' panel).
 #include <memory>
 #include <string>
 

@@ -1,7 +1,8 @@
 // The bot: a fresh install, launched through the loading scene and the main screen's play
 // button, plays every level number, first to last, through the play scene. Each
-// level's solving stroke is drawn frame by frame through the pointer, the next-level button is
-// clicked on screen, and the run ends at the end-of-levels popup with the progress keys stored.
+// level's solving stroke is drawn frame by frame through the pointer, the rating prompt is
+// answered with one star where it comes (level 10), the next-level button is clicked on screen,
+// and the run ends at the end-of-levels popup with the progress keys stored.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "game/GameMgr.h"
 #include "game/LevelTemplates.h"
 #include "net/SenderDiagnostics.h"
+#include "services/Popuprate.h"
 #include "shell/MainUI.h"
 #include "shell/PlayScene.h"
 #include "shell/Popup.h"
@@ -37,6 +39,7 @@ using Vorlicket::GameCtr::DrawLineController::DrawLineCtr;
 
 constexpr double kNextButtonDelay = 1.5;  // seconds from the solve to the next-level button
 constexpr double kFrame = Game::kHeadlessFrame;
+constexpr int kFirstRatingLevel = 10;  // the remote configuration's default
 
 void IdleFrame(Game& game) {
     game.input().BeginFrame();
@@ -126,6 +129,23 @@ public:
         return "";
     }
 
+    // The rating prompt after solving `level`: with the shipped schedule it comes once, at
+    // level 10, and a tap on one star closes it for good.
+    std::string AnswerRatingPrompt(int level) {
+        Vorlicket::Popuprate* rate = Vorlicket::Popuprate::ins.Get();
+        Object* panel = rate ? rate->PopupRateStar.Get() : nullptr;
+        if (!panel) return "the play scene has no rating prompt";
+        const bool expected = level == kFirstRatingLevel;
+        if (panel->activeSelf() != expected)
+            return std::string("the rating prompt is ") + (expected ? "hidden" : "shown");
+        if (!expected) return "";
+        Object* star = game_.engine().Find("Star1");
+        if (!star || !engine::ClickControl(game_, *star)) return "the first star is not on screen";
+        if (!FramesUntil(game_, 30, [&] { return !panel->activeSelf(); }))
+            return "the rating prompt stayed open after a star";
+        return "";
+    }
+
     // Clicks the next-level button after solving `level`, which is below the last.
     std::string GoOn(int level) {
         MainUI* hud = MainUI::Ins.Get();
@@ -187,6 +207,7 @@ TEST(Bot, PlaysEveryLevelInOrderToTheEndOfLevelsPopup) {
             leveltool::HandDrawn(solution->stroke, leveltool::kHandSpeed, leveltool::kHandWobble,
                                  static_cast<std::uint32_t>(level));
         std::string seen = bot.Solve(level, solution->templateId, stroke);
+        if (seen.empty()) seen = bot.AnswerRatingPrompt(level);
         if (seen.empty()) seen = level < last ? bot.GoOn(level) : bot.PressPastTheLast(last);
         if (seen.empty()) seen = Complaint(log);
         log.Clear();

@@ -90,8 +90,10 @@ case "$case_name" in
     [ $rc -eq 0 ] || fail "exit $rc: $err"
     is_png "$work/end.png" || fail "no PNG written"
     run --print-prefs
-    # The progress, and the remote configuration's defaults stored on this first (offline) run.
-    [ "${out%%,\"sc_remote_config\":*}" = '{"isVibrateOff":0,"isturnOff":0,"muted":0,"reachedlevel":2' ] \
+    # The progress, the interstitial counter (counted to 1 and back to 0: with the defaults every
+    # solved level has its interstitial), the rating prompt's flags, and the remote
+    # configuration's defaults stored on this first (offline) run.
+    [ "${out%%,\"sc_remote_config\":*}" = '{"MatchPlayNumber":0,"isRate":0,"isVibrateOff":0,"isshowrate":0,"isturnOff":0,"muted":0,"reachedlevel":2' ] \
       || fail "stored progress: $out"
     grep -q '"sc_remote_config":"{\\"code\\":\\"\\",\\"msg\\":\\"\\",\\"data\\":{\\"indexShowAds\\":1,' <<<"$out" \
       || fail "no stored remote configuration: $out" ;;

@@ -28,14 +28,18 @@ inline std::string FixtureContent() {
 
 class PlayHarness {
 public:
-    // `prepare` may write stored keys or change the content before the scene starts; `install`
-    // may point the engine at other platform services (an ad SDK double) before it boots.
+    // `prepare` may write stored keys or change the content before the scene starts;
+    // `setUpPlatform`, run before it, may replace the test platform's services or set their
+    // answers (a store file that outlives the game, the device's version); `install` may point
+    // the engine at other platform services (an ad SDK double) before it boots.
     explicit PlayHarness(
         const std::function<void(engine::Store&, Vorlicket::PlaySceneContent&)>& prepare = {},
+        const std::function<void(engine::Platform&)>& setUpPlatform = {},
         const std::function<void(engine::Engine&)>& install = {}) {
         content_ = std::make_shared<Vorlicket::PlaySceneContent>(
             Vorlicket::LoadPlaySceneContent(FixtureContent()));
         auto platform = engine::Platform::CreateForTests();
+        if (setUpPlatform) setUpPlatform(*platform);
         if (prepare) prepare(*platform->store, *content_);
         auto content = content_;
         game = std::make_unique<engine::Game>(

@@ -20,7 +20,7 @@ PlayHarness PlayOn(FakeAdSdk& sdk, int level) {
         [level](engine::Store& s, Vorlicket::PlaySceneContent&) {
             s.SetInt("curReachedlevel", level);
         },
-        [&sdk](engine::Engine& e) { sdk.Install(e); });
+        {}, [&sdk](engine::Engine& e) { sdk.Install(e); });
 }
 
 int MarkersShown(PlayHarness& h) {

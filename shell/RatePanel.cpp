@@ -1,0 +1,72 @@
+#include "shell/RatePanel.h"
+
+#include <string>
+
+#include "engine/render/Widgets.h"
+#include "services/Popuprate.h"
+#include "shell/ReferenceSize.h"
+#include "shell/ScreenKit.h"
+
+namespace Vorlicket {
+
+using namespace engine;
+using namespace palette;
+
+namespace {
+
+constexpr int kStars = 5;
+constexpr float kStarSize = 72;     // layout units
+constexpr float kStarSpacing = 84;  // layout units between star centres
+
+// Star number `number` (1 to 5): a gold disc (chosen), a grey ring over the same place as its
+// first child (unchosen), and the star glyph over both.
+Image* BuildStar(Engine& e, Object* row, int number) {
+    const std::string name = "Star" + std::to_string(number);
+    const float x = (float(number) - (kStars + 1) / 2.0f) * kStarSpacing;
+    Object* star = UiObject(e, name.c_str(), row, {kStarSize, kStarSize}, {x, 0, 0});
+    auto* chosen = star->AddComponent<Image>();
+    chosen->color = kGold;
+    chosen->cornerRadius = kStarSize / 2;
+    star->AddComponent<Button>();
+    Object* off = UiObject(e, "Unchosen", star, {kStarSize, kStarSize}, {});
+    auto* unchosen = off->AddComponent<Image>();
+    unchosen->color = kWhite;
+    unchosen->cornerRadius = kStarSize / 2;
+    unchosen->outline = kGrey;
+    unchosen->outlineWidth = 4;
+    Label(e, star, "\u2605", kStarSize * 0.6f, kInk);
+    return chosen;
+}
+
+}  // namespace
+
+Popuprate* BuildRatePanel(Engine& e, Object* canvas) {
+    Object* panel = UiObject(e, "PopupRateStar", canvas, kReferenceSize, {});
+    auto* dim = panel->AddComponent<Image>();  // over the whole screen: takes every press
+    dim->color = Color{kInk.r, kInk.g, kInk.b, 0.45f};
+    Object* card = UiObject(e, "RateCard", panel, {460, 300}, {});
+    auto* cardImage = card->AddComponent<Image>();
+    cardImage->color = kWhite;
+    cardImage->cornerRadius = 28;
+    cardImage->outline = kInk;
+    cardImage->outlineWidth = 4;
+    Label(e, UiObject(e, "RateTitle", card, {420, 56}, {0, 90, 0}), "Enjoying the game?", 32, kInk);
+    Label(e, UiObject(e, "RateText", card, {420, 44}, {0, 40, 0}), "Tap a star to rate it", 24,
+          kGrey);
+    Object* row = UiObject(e, "RateStars", card, {kStars * kStarSpacing, kStarSize}, {0, -50, 0});
+
+    Object* controller = e.CreateObject("Popuprate");
+    auto* rate = controller->AddComponent<Popuprate>();
+    rate->PopupRateStar = panel;
+    for (int number = 1; number <= kStars; ++number) {
+        Image* star = BuildStar(e, row, number);
+        rate->imageStar.push_back(star);
+        onClick(&star->object(), [ref = Ref<Popuprate>(rate), number] {
+            if (Popuprate* r = ref.Get()) r->btnclick1(number);
+        });
+    }
+    panel->SetActive(false);  // until the schedule shows it
+    return rate;
+}
+
+}  // namespace Vorlicket
