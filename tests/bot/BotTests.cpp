@@ -16,6 +16,7 @@
 #include "engine/app/Game.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/log/Log.h"
+#include "engine/sdk/SimulatedAdSdk.h"
 #include "engine/store/Store.h"
 #include "game/DrawLineCtr.h"
 #include "game/GameMgr.h"
@@ -39,7 +40,8 @@ using Vorlicket::GameCtr::DrawLineController::DrawLineCtr;
 
 constexpr double kNextButtonDelay = 1.5;  // seconds from the solve to the next-level button
 constexpr double kFrame = Game::kHeadlessFrame;
-constexpr int kFirstRatingLevel = 10;  // the remote configuration's default
+constexpr double kInterstitialDelay = 1.0;  // seconds from the solve to the cadence's decision
+constexpr int kFirstRatingLevel = 10;       // the remote configuration's default
 
 void IdleFrame(Game& game) {
     game.input().BeginFrame();
@@ -56,9 +58,13 @@ bool FramesUntil(Game& game, int limit, Ready ready) {
 // The game as a fresh install opens it: launched on the loading scene, on to the main screen,
 // and its play button pressed. Returns nullptr when a screen did not come; the bot's one tie to
 // how the game is entered.
-std::unique_ptr<Game> OpenFirstLevel(const std::shared_ptr<const PlaySceneContent>& content) {
-    auto game =
-        std::make_unique<Game>(engine::Platform::CreateForTests(), app::GameScenes(content));
+// Ads fill as `ads` says (as on the test platform, by default nothing fills: the bot plays).
+std::unique_ptr<Game> OpenFirstLevel(
+    const std::shared_ptr<const PlaySceneContent>& content,
+    const engine::AdSimulation& ads = engine::AdSimulation::FillsNothing()) {
+    auto platform = engine::Platform::CreateForTests();
+    platform->ads->SetSimulation(ads);
+    auto game = std::make_unique<Game>(std::move(platform), app::GameScenes(content));
     game->Boot(0);
     engine::Engine& e = game->engine();
     if (!FramesUntil(*game, 600, [&] { return e.activeScene() == 1 && e.Find("BtnPlay"); }))
@@ -119,6 +125,7 @@ public:
             return "solved, but the finished picture is " + Active(finished);
 
         double solvedAt = game_.engine().time.time;
+        solvedAt_ = solvedAt;
         while (!hud->NextLv->activeSelf() &&
                game_.engine().time.time - solvedAt < 2 * kNextButtonDelay)
             IdleFrame(game_);
@@ -143,6 +150,33 @@ public:
         if (!star || !engine::ClickControl(game_, *star)) return "the first star is not on screen";
         if (!FramesUntil(game_, 30, [&] { return !panel->activeSelf(); }))
             return "the rating prompt stayed open after a star";
+        return "";
+    }
+
+    // With ads filling, after a solve: the interstitial the cadence asks for comes up over the
+    // level with drawing off, and is closed through its close button once that appears, which
+    // brings drawing back.
+    std::string CloseTheInterstitial(const engine::AdSimulation& ads) {
+        engine::SimulatedAdSdk& sdk = *game_.platform().ads;
+        engine::Engine& e = game_.engine();
+        if (!FramesUntil(game_, 120, [&] { return sdk.showingFullScreenAd(); }))
+            return "no interstitial came up after the solve";
+        if (DrawLineCtr::Instance()->object().activeSelf())
+            return "drawing stays on under the interstitial";
+        if (!FramesUntil(game_, 600, [&] { return e.Find("BtnCloseInterstitial") != nullptr; }))
+            return "the interstitial's close button never appeared";
+        // Asked for 1 s after the solve, up on the next frame, its button closeButtonSeconds later.
+        const double due = kInterstitialDelay + ads.closeButtonSeconds;
+        const double wait = e.time.time - solvedAt_;
+        if (wait < due - 1e-3 || wait > due + 2 * kFrame + 1e-3)
+            return "the close button appeared " + std::to_string(wait) + " s after the solve";
+        if (!engine::ClickControl(game_, *e.Find("BtnCloseInterstitial")))
+            return "the close button is not on screen";
+        if (!FramesUntil(game_, 2, [&] { return !sdk.showingFullScreenAd(); }))
+            return "the interstitial stayed up after its close button";
+        // The closed event reaches the game on the next frame, and drawing comes back with it.
+        if (!FramesUntil(game_, 2, [] { return DrawLineCtr::Instance()->object().activeSelf(); }))
+            return "drawing stayed off after the interstitial";
         return "";
     }
 
@@ -184,6 +218,7 @@ public:
 
 private:
     Game& game_;
+    double solvedAt_ = 0;  // game time of the last solve
 };
 
 TEST(Bot, PlaysEveryLevelInOrderToTheEndOfLevelsPopup) {
@@ -223,6 +258,36 @@ TEST(Bot, PlaysEveryLevelInOrderToTheEndOfLevelsPopup) {
     EXPECT_EQ(bot.store().GetInt("reachedlevel", 0), last + 1);
     EXPECT_EQ(bot.store().GetInt("SaveLlMax", 0), last);
     EXPECT_EQ(bot.store().GetInt("lvMaxMainSceen", 0), last);
+}
+
+// The first levels again with every ad filling: each solve brings an interstitial (the shipped
+// cadence asks for one per solved level), which the bot closes through its button before it
+// answers the rating prompt and goes on. Every level is still checked as above.
+TEST(Bot, PlaysTheFirstThirtyLevelsClosingEveryAdThroughItsButton) {
+    engine::log::SetConsoleLevel(spdlog::level::err);
+    auto content =
+        std::make_shared<PlaySceneContent>(Vorlicket::LoadPlaySceneContent(app::FindContentDir()));
+    const engine::AdSimulation ads;  // every format fills
+    engine::log::LogCapture log;
+    auto game = OpenFirstLevel(content, ads);
+    ASSERT_NE(game, nullptr) << "the game did not get from launch to the play scene";
+    Bot bot(*game);
+    for (int level = 1; level <= 30; ++level) {
+        auto solution = leveltool::SolutionForLevel(content->catalogue, *content->templates, level);
+        ASSERT_TRUE(solution) << "level " << level << ": " << solution.error();
+        auto stroke =
+            leveltool::HandDrawn(solution->stroke, leveltool::kHandSpeed, leveltool::kHandWobble,
+                                 static_cast<std::uint32_t>(level));
+        std::string seen = bot.Solve(level, solution->templateId, stroke);
+        if (seen.empty()) seen = bot.CloseTheInterstitial(ads);
+        if (seen.empty()) seen = bot.AnswerRatingPrompt(level);
+        if (seen.empty()) seen = bot.GoOn(level);
+        if (seen.empty()) seen = Complaint(log);
+        log.Clear();
+        ASSERT_EQ(seen, "") << "level " << level << " (template " << solution->templateId << ")";
+    }
+    EXPECT_EQ(bot.store().GetInt("SaveLlMax", 0), 30);
+    EXPECT_EQ(bot.store().GetInt("MatchPlayNumber", -1), 0) << "every solve took its turn";
 }
 
 }  // namespace
