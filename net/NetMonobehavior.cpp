@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/device/Device.h"
-#include "engine/http/HttpClient.h"
+#include "engine/http/PendingRequest.h"
 #include "engine/log/Log.h"
 #include "engine/store/Store.h"
 #include "net/LocalClock.h"
@@ -18,34 +18,6 @@ namespace {
 
 using TzNetWork::WebCallback;
 using TzNetWork::WebRequest;
-
-// One request in flight for a routine: the answer arrives in a frame's network step; the routine
-// reads it after that frame's steps. A routine that ends first (its component destroyed) takes
-// the request with it.
-class Exchange {
-public:
-    Exchange(engine::HttpClient& http, engine::HttpRequest request)
-        : http_(http), state_(std::make_shared<State>()) {
-        id_ = http_.Send(std::move(request),
-                         [state = state_](const auto& answer) { state->answer = answer; });
-    }
-    ~Exchange() {
-        if (!state_->answer) http_.Cancel(id_);
-    }
-    Exchange(const Exchange&) = delete;
-    Exchange& operator=(const Exchange&) = delete;
-
-    bool done() const { return state_->answer.has_value(); }
-    const engine::Result<engine::HttpResponse>& answer() const { return *state_->answer; }
-
-private:
-    struct State {
-        std::optional<engine::Result<engine::HttpResponse>> answer;
-    };
-    engine::HttpClient& http_;
-    std::shared_ptr<State> state_;
-    engine::RequestId id_ = 0;
-};
 
 WebRequest FinishedRequest(const std::string& url, const engine::Result<engine::HttpResponse>& a) {
     WebRequest www;
@@ -153,7 +125,7 @@ engine::Routine NetMonobehavior::IESend(std::string uri, std::string _data, bool
     request.body = std::move(_data);  // the text is UTF-8 already
     request.chunked = true;
     if (_isRequireKey) request.headers.emplace_back("access-key", accessKey);
-    Exchange exchange(engine().http(), std::move(request));
+    engine::PendingRequest exchange(engine().http(), std::move(request));
     while (!exchange.done()) co_await engine::NextFrame();
 
     const WebRequest www = FinishedRequest(uri, exchange.answer());
@@ -171,7 +143,7 @@ engine::Routine NetMonobehavior::IEGet(std::string _url, WebCallback _callbackSu
     engine::HttpRequest request = Request("GET", _url);
     request.headers = {{"access-key", accessKey}};
     request.maxResponseBytes = kMaxAnswerBytes;
-    Exchange exchange(engine().http(), std::move(request));
+    engine::PendingRequest exchange(engine().http(), std::move(request));
     while (!exchange.done()) co_await engine::NextFrame();
 
     const WebRequest www = FinishedRequest(_url, exchange.answer());

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/device/Device.h"
-#include "engine/http/HttpClient.h"
+#include "engine/http/PendingRequest.h"
 #include "engine/log/Log.h"
 #include "engine/render/ImageDecode.h"
 #include "engine/store/Store.h"
@@ -21,33 +21,6 @@ namespace {
 
 constexpr const char* kDocumentPath = "/more_game/files/android.xml";
 constexpr double kRotationSeconds = 5.0;
-
-// One GET in flight for a routine: the answer arrives in a frame's network step and the routine
-// reads it after that frame's steps. A routine that ends first takes the request with it.
-class Download {
-public:
-    Download(engine::HttpClient& http, engine::HttpRequest request)
-        : http_(http), state_(std::make_shared<State>()) {
-        id_ = http_.Send(std::move(request),
-                         [state = state_](const auto& answer) { state->answer = answer; });
-    }
-    ~Download() {
-        if (!state_->answer) http_.Cancel(id_);
-    }
-    Download(const Download&) = delete;
-    Download& operator=(const Download&) = delete;
-
-    bool done() const { return state_->answer.has_value(); }
-    const engine::Result<engine::HttpResponse>& answer() const { return *state_->answer; }
-
-private:
-    struct State {
-        std::optional<engine::Result<engine::HttpResponse>> answer;
-    };
-    engine::HttpClient& http_;
-    std::shared_ptr<State> state_;
-    engine::RequestId id_ = 0;
-};
 
 // A plain GET: the maker's web host is no server of ours, so it gets no access key or other
 // header of our own.
@@ -119,7 +92,8 @@ engine::Routine Rv_PushMoreGames::IELoadXmlMoreGame() {
         engine::log::Info("More games: no more-games host is set; the list is not fetched");
         co_return;
     }
-    Download document(engine().http(), PlainGet(moreGamesHost + kDocumentPath, false));
+    engine::PendingRequest document(engine().http(),
+                                    PlainGet(moreGamesHost + kDocumentPath, false));
     while (!document.done()) co_await engine::NextFrame();
     std::string text;
     if (document.answer())
@@ -212,7 +186,7 @@ void Rv_PushMoreGames::RandomApp(engine::Image* _img) {
 
 engine::Routine Rv_PushMoreGames::createIcon(engine::Ref<engine::Image> img) {
     if (!urlIconMoreGames || urlIconMoreGames->empty() || !img) co_return;
-    Download icon(engine().http(), PlainGet(*urlIconMoreGames, true));
+    engine::PendingRequest icon(engine().http(), PlainGet(*urlIconMoreGames, true));
     while (!icon.done()) co_await engine::NextFrame();
     if (auto shown = ShowIcon(img.Get(), icon.answer()); !shown)
         engine::log::Info("More games: the icon is not shown: {}", shown.error());
@@ -224,7 +198,7 @@ void Rv_PushMoreGames::CreateIconPush(engine::Image* img) {
 
 engine::Routine Rv_PushMoreGames::IECreateIconPush(engine::Ref<engine::Image> img) {
     if (linkIconPush.empty() || !img) co_return;
-    Download icon(engine().http(), PlainGet(linkIconPush, true));
+    engine::PendingRequest icon(engine().http(), PlainGet(linkIconPush, true));
     while (!icon.done()) co_await engine::NextFrame();
     if (auto shown = ShowIcon(img.Get(), icon.answer()); !shown)
         engine::log::Warning("FAILED CREATE ICON: {}", shown.error());

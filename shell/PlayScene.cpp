@@ -221,16 +221,10 @@ PlayPopups BuildPopups(Engine& e, Object* canvas, const SceneSettings& settings,
     p.selectionButtons = BuildLevelSelection(e, *p.selectionUi);
 
     p.popup = UiObject(e, "Poppup", canvas, kReferenceSize, {});
-    auto* dim = p.popup->AddComponent<Image>();  // dims the level behind and keeps presses off it
-    dim->color = Color{kInk.r, kInk.g, kInk.b, 0.45f};
+    DimBehind(p.popup);
     p.popupUi = p.popup->AddComponent<Popup>();
-    Object* body = UiObject(e, "PopupBody", p.popup, {440, 340}, {});
+    Object* body = PopupCard(e, "PopupBody", p.popup, {440, 340});
     body->localScale = {0.5f, 0.5f, 0.5f};
-    auto* bodyImage = body->AddComponent<Image>();
-    bodyImage->color = kWhite;
-    bodyImage->cornerRadius = 28;
-    bodyImage->outline = kInk;
-    bodyImage->outlineWidth = 4;
     Object* message = UiObject(e, "PopupText", body, {380, 160}, {0, 50, 0});
     Label(e, message, "More levels are on the way. Check back soon!", 30, kInk);
     p.popupReturn =

@@ -12,16 +12,10 @@ using namespace palette;
 
 PopupPush* BuildPushPopup(Engine& e, Object* canvas) {
     Object* popup = UiObject(e, "PopupPush", canvas, kReferenceSize, {});
-    auto* dim = popup->AddComponent<Image>();  // dims the level and takes every press over it
-    dim->color = Color{kInk.r, kInk.g, kInk.b, 0.45f};
+    DimBehind(popup);
     auto* push = popup->AddComponent<PopupPush>();
 
-    Object* card = UiObject(e, "PushCard", popup, {440, 540}, {});
-    auto* cardImage = card->AddComponent<Image>();
-    cardImage->color = kWhite;
-    cardImage->cornerRadius = 28;
-    cardImage->outline = kInk;
-    cardImage->outlineWidth = 4;
+    Object* card = PopupCard(e, "PushCard", popup, {440, 540});
     Text* title =
         Label(e, UiObject(e, "PushTitle", card, {380, 60}, {0, 205, 0}), "Try our game", 32, kInk);
     title->bold = false;

@@ -42,14 +42,8 @@ Image* BuildStar(Engine& e, Object* row, int number) {
 
 Popuprate* BuildRatePanel(Engine& e, Object* canvas) {
     Object* panel = UiObject(e, "PopupRateStar", canvas, kReferenceSize, {});
-    auto* dim = panel->AddComponent<Image>();  // over the whole screen: takes every press
-    dim->color = Color{kInk.r, kInk.g, kInk.b, 0.45f};
-    Object* card = UiObject(e, "RateCard", panel, {460, 300}, {});
-    auto* cardImage = card->AddComponent<Image>();
-    cardImage->color = kWhite;
-    cardImage->cornerRadius = 28;
-    cardImage->outline = kInk;
-    cardImage->outlineWidth = 4;
+    DimBehind(panel);
+    Object* card = PopupCard(e, "RateCard", panel, {460, 300});
     Label(e, UiObject(e, "RateTitle", card, {420, 56}, {0, 90, 0}), "Enjoying the game?", 32, kInk);
     Label(e, UiObject(e, "RateText", card, {420, 44}, {0, 40, 0}), "Tap a star to rate it", 24,
           kGrey);

@@ -55,6 +55,21 @@ Object* RoundButton(Engine& e, const char* name, Object* parent, Vec2 size, Vec3
     return o;
 }
 
+void DimBehind(Object* panel) {
+    auto* dim = panel->AddComponent<Image>();
+    dim->color = Color{kInk.r, kInk.g, kInk.b, 0.45f};
+}
+
+Object* PopupCard(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position) {
+    Object* card = UiObject(e, name, parent, size, position);
+    auto* image = card->AddComponent<Image>();
+    image->color = kWhite;
+    image->cornerRadius = 28;
+    image->outline = kInk;
+    image->outlineWidth = 4;
+    return card;
+}
+
 void KeepServices(Engine& e, const ServiceSettings& settings) {
     // The keeper first and the facade next: a copy's facade removes the object before the
     // components after it wake, so a copy's ad adapter never takes Rv_Ads::Current. The batch

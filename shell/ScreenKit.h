@@ -31,6 +31,13 @@ inline const engine::Color kGrey = engine::Color::Rgb(0x9aa5b1);
 inline const engine::Color kWhite = engine::Color::Rgb(0xffffff);
 }  // namespace palette
 
+// Dims what lies under a full-screen panel and takes every press over it, so no stroke starts
+// under the panel.
+void DimBehind(engine::Object* panel);
+// The body of a popup: a white card with rounded corners and an ink outline.
+engine::Object* PopupCard(engine::Engine& e, const char* name, engine::Object* parent,
+                          engine::Vec2 size, engine::Vec3 position = {});
+
 // A UI object of `size` layout units at `position` from its anchor point in the parent.
 engine::Object* UiObject(engine::Engine& e, const char* name, engine::Object* parent,
                          engine::Vec2 size, engine::Vec3 position,

@@ -12,14 +12,8 @@ using namespace palette;
 
 PopupUpdate* BuildUpdatePopup(Engine& e, Object* canvas) {
     Object* panel = UiObject(e, "PopupUpdate", canvas, kReferenceSize, {});
-    auto* dim = panel->AddComponent<Image>();  // over the whole screen: takes every press
-    dim->color = Color{kInk.r, kInk.g, kInk.b, 0.45f};
-    Object* card = UiObject(e, "UpdateCard", panel, {440, 320}, {});
-    auto* cardImage = card->AddComponent<Image>();
-    cardImage->color = kWhite;
-    cardImage->cornerRadius = 28;
-    cardImage->outline = kInk;
-    cardImage->outlineWidth = 4;
+    DimBehind(panel);
+    Object* card = PopupCard(e, "UpdateCard", panel, {440, 320});
     Label(e, UiObject(e, "UpdateTitle", card, {400, 56}, {0, 95, 0}), "Update available", 32, kInk);
     // Filled on the panel's first shown frame; blank until then, as on the frame it opens.
     Text* version = Label(e, UiObject(e, "txtversion", card, {400, 44}, {0, 35, 0}), "", 26, kGrey);
