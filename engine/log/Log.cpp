@@ -80,6 +80,13 @@ bool LogCapture::Contains(std::string_view text) const {
                        [&](const LogLine& l) { return l.text.find(text) != std::string::npos; });
 }
 
+int LogCapture::LineOf(std::string_view text) const {
+    auto lines = Lines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].text.find(text) != std::string::npos) return int(i);
+    return -1;
+}
+
 bool LogCapture::Contains(spdlog::level::level_enum level, std::string_view text) const {
     auto lines = Lines();
     return std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) {

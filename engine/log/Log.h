@@ -52,6 +52,9 @@ public:
     bool Contains(std::string_view text) const;
     bool Contains(spdlog::level::level_enum level, std::string_view text) const;
     int Count(spdlog::level::level_enum level) const;
+    // Where the first line containing the text is among Lines(), or -1: for checking the order
+    // of two lines.
+    int LineOf(std::string_view text) const;
     void Clear();
 
 private:

@@ -93,6 +93,20 @@ std::string Active(const Object* o) {
     return !o ? "missing" : o->activeInHierarchy() ? "shown" : "hidden";
 }
 
+// A level's picture and its solving stroke as an unhurried, slightly unsteady finger draws it.
+struct HandSolution {
+    int templateId;
+    std::vector<engine::Vec2> stroke;
+};
+engine::Result<HandSolution> HandSolutionFor(const PlaySceneContent& content, int level) {
+    auto solution = leveltool::SolutionForLevel(content.catalogue, *content.templates, level);
+    if (!solution) return engine::Fail(solution.error());
+    return HandSolution{
+        solution->templateId,
+        leveltool::HandDrawn(solution->stroke, leveltool::kHandSpeed, leveltool::kHandWobble,
+                             static_cast<std::uint32_t>(level))};
+}
+
 // Each step returns "" when the game did what it should, otherwise what was seen.
 class Bot {
 public:
@@ -236,12 +250,9 @@ TEST(Bot, PlaysEveryLevelInOrderToTheEndOfLevelsPopup) {
     ASSERT_NE(game, nullptr) << "the game did not get from launch to the play scene";
     Bot bot(*game);
     for (int level = 1; level <= last; ++level) {
-        auto solution = leveltool::SolutionForLevel(content->catalogue, *content->templates, level);
+        auto solution = HandSolutionFor(*content, level);
         ASSERT_TRUE(solution) << "level " << level << ": " << solution.error();
-        auto stroke =
-            leveltool::HandDrawn(solution->stroke, leveltool::kHandSpeed, leveltool::kHandWobble,
-                                 static_cast<std::uint32_t>(level));
-        std::string seen = bot.Solve(level, solution->templateId, stroke);
+        std::string seen = bot.Solve(level, solution->templateId, solution->stroke);
         if (seen.empty()) seen = bot.AnswerRatingPrompt(level);
         if (seen.empty()) seen = level < last ? bot.GoOn(level) : bot.PressPastTheLast(last);
         if (seen.empty()) seen = Complaint(log);
@@ -273,12 +284,9 @@ TEST(Bot, PlaysTheFirstThirtyLevelsClosingEveryAdThroughItsButton) {
     ASSERT_NE(game, nullptr) << "the game did not get from launch to the play scene";
     Bot bot(*game);
     for (int level = 1; level <= 30; ++level) {
-        auto solution = leveltool::SolutionForLevel(content->catalogue, *content->templates, level);
+        auto solution = HandSolutionFor(*content, level);
         ASSERT_TRUE(solution) << "level " << level << ": " << solution.error();
-        auto stroke =
-            leveltool::HandDrawn(solution->stroke, leveltool::kHandSpeed, leveltool::kHandWobble,
-                                 static_cast<std::uint32_t>(level));
-        std::string seen = bot.Solve(level, solution->templateId, stroke);
+        std::string seen = bot.Solve(level, solution->templateId, solution->stroke);
         if (seen.empty()) seen = bot.CloseTheInterstitial(ads);
         if (seen.empty()) seen = bot.AnswerRatingPrompt(level);
         if (seen.empty()) seen = bot.GoOn(level);

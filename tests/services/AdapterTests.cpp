@@ -57,14 +57,6 @@ struct Request {
     }
 };
 
-// Where the first line containing `text` is in the log, or -1.
-int LineOf(const LogCapture& log, std::string_view text) {
-    auto lines = log.Lines();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].text.find(text) != std::string::npos) return int(i);
-    return -1;
-}
-
 }  // namespace
 
 TEST(Rv_Ads, StartsTheSdkOnItsFirstFrameInOrderWithoutLoggingTheKey) {
@@ -193,8 +185,8 @@ TEST(Rv_Ads, AClosedInterstitialOrdersTheNextOneBeforeItsLogLine) {
     game.sdk.Emit(&AdEvents::interstitialClosed);
     game.Frame();
     EXPECT_EQ(game.sdk.Count("LoadInterstitial"), 2);
-    const int load = LineOf(log, "FakeAdSdk: LoadInterstitial");
-    const int closed = LineOf(log, "[Rv_Ads] InterstitialAdClosedEvent");
+    const int load = log.LineOf("FakeAdSdk: LoadInterstitial");
+    const int closed = log.LineOf("[Rv_Ads] InterstitialAdClosedEvent");
     ASSERT_GE(load, 0);
     EXPECT_LT(load, closed);
 }

@@ -75,13 +75,6 @@ private:
     std::unique_ptr<engine::Game> game_;
 };
 
-int LineOf(const LogCapture& log, std::string_view text) {
-    auto lines = log.Lines();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].text.find(text) != std::string::npos) return int(i);
-    return -1;
-}
-
 }  // namespace
 
 TEST(Rv_Interface, ASecondServicesObjectGoesAtOnceAndChangesNothing) {
@@ -157,8 +150,8 @@ TEST(Rv_Interface, ShowInterAdsLogsAfterAskingTheAdapterWhateverItsArguments) {
         EXPECT_EQ(game.sdk.calls,
                   (std::vector<std::string>{c.ready ? "ShowInterstitial" : "LoadInterstitial"}));
         const int request =
-            LineOf(log, c.ready ? "FakeAdSdk: ShowInterstitial" : "FakeAdSdk: LoadInterstitial");
-        const int line = LineOf(log, "=======================Show interads");
+            log.LineOf(c.ready ? "FakeAdSdk: ShowInterstitial" : "FakeAdSdk: LoadInterstitial");
+        const int line = log.LineOf("=======================Show interads");
         ASSERT_GE(request, 0);
         EXPECT_GT(line, request);
         game.Frame();
