@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -141,25 +140,19 @@ engine::Routine Rv_PushMoreGames::IELoadXmlMoreGame() {
 }
 
 void Rv_PushMoreGames::RandomIconMoregame(engine::Image* img) {
-    std::erase_if(rotations_, [img](const Rotation& r) {
+    std::erase_if(rotations_, [this, img](const Rotation& r) {
         engine::Image* shown = r.image.Get();
-        return !shown || shown == img;
+        if (shown && shown != img) return false;
+        StopRoutine(r.routine);  // a restart for the same image, or one whose image is gone
+        return true;
     });
     if (!img) return;
-    rotations_.push_back({img, ++lastRotation_});
-    StartRoutine(_RandomMoreGame(img, lastRotation_));
+    rotations_.push_back({img, StartRoutine(_RandomMoreGame(img))});
 }
 
-bool Rv_PushMoreGames::RotationRuns(const engine::Image* img, std::uint64_t rotation) const {
-    return img && std::any_of(rotations_.begin(), rotations_.end(), [&](const Rotation& r) {
-               return r.id == rotation && r.image.Get() == img;
-           });
-}
-
-engine::Routine Rv_PushMoreGames::_RandomMoreGame(engine::Ref<engine::Image> img,
-                                                  std::uint64_t rotation) {
-    while (RotationRuns(img.Get(), rotation)) {
-        GeneralIcon(img.Get());
+engine::Routine Rv_PushMoreGames::_RandomMoreGame(engine::Ref<engine::Image> img) {
+    while (engine::Image* shown = img.Get()) {
+        GeneralIcon(shown);
         co_await engine::Wait(kRotationSeconds);
     }
 }

@@ -3,7 +3,6 @@
 // (settings.moreGamesHost + "/more_game/files/android.xml"), rotates a random app's icon on the
 // images it is given (every 5 s) and opens the store link picked last; it also holds the
 // promoted app of the remote configuration, the followed-link keys and the popup's icon.
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,21 +45,18 @@ protected:
     void Start() override;
 
 private:
-    // One icon rotation: the image it shows on, and its number (a restart gives a new one, and
-    // the rotation with an older number ends at its next turn).
+    // One icon rotation: the image it shows on and its routine.
     struct Rotation {
         engine::Ref<engine::Image> image;
-        std::uint64_t id = 0;
+        engine::RoutineId routine = 0;
     };
 
     engine::Routine IELoadXmlMoreGame();
-    engine::Routine _RandomMoreGame(engine::Ref<engine::Image> img, std::uint64_t rotation);
+    engine::Routine _RandomMoreGame(engine::Ref<engine::Image> img);
     engine::Routine createIcon(engine::Ref<engine::Image> img);
     engine::Routine IECreateIconPush(engine::Ref<engine::Image> img);
-    bool RotationRuns(const engine::Image* img, std::uint64_t rotation) const;
 
-    std::vector<Rotation> rotations_;
-    std::uint64_t lastRotation_ = 0;
+    std::vector<Rotation> rotations_;  // at most one per image
 };
 
 }  // namespace Vorlicket

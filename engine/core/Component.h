@@ -7,6 +7,7 @@
 //   OnDestroy  once, when it (or its object) is destroyed, if it was ever woken
 //   OnApplicationPause  when the application goes to the background or comes back, while live
 // Every component is clonable (derive from Behaviour<Self>), so template trees can be copied.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ namespace engine {
 
 class Object;
 class Engine;
+using RoutineId = std::uint64_t;  // 0 is never a routine
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
@@ -42,8 +44,12 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Runs the routine at once up to its first wait; see Routine.h for when it ends.
-    void StartRoutine(Routine routine);
+    // Runs the routine at once up to its first wait; see Routine.h for when it ends. Returns its
+    // id for StopRoutine (0 when it was not started or already ran to its end).
+    RoutineId StartRoutine(Routine routine);
+    // Ends one routine of this component; ids of other components' routines, of routines that
+    // have ended, and 0 are ignored.
+    void StopRoutine(RoutineId id);
     void StopAllRoutines();
     // Calls fn after `seconds` of scaled time, unless cancelled. Survives deactivation;
     // ends with destruction.

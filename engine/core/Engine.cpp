@@ -16,6 +16,7 @@ struct Engine::RoutineEntry {
     Component* owner;
     std::weak_ptr<Component> life;
     Routine routine;
+    RoutineId id = 0;
     bool running = false;
     bool cancelled = false;
 };
@@ -108,19 +109,27 @@ void Component::SetEnabled(bool enabled) {
     if (object_ && object_->engine_) object_->engine_->Refresh(*this);
 }
 
-void Component::StartRoutine(Routine routine) {
-    if (routine.Done()) return;
+RoutineId Component::StartRoutine(Routine routine) {
+    if (routine.Done()) return 0;
     Engine* e = detail::WorldOf(object_, "StartRoutine");
-    if (!e) return;
+    if (!e) return 0;
     if (!live_) {
         log::Warning("A routine of '{}' was not started: its object is inactive", object_->name);
-        return;
+        return 0;
     }
     routine.Bind(&e->time.time, &e->time.frameCount);
+    const RoutineId id = ++e->lastRoutineId_;
     auto entry = std::make_unique<Engine::RoutineEntry>(
-        Engine::RoutineEntry{this, weak_from_this(), std::move(routine)});
+        Engine::RoutineEntry{this, weak_from_this(), std::move(routine), id});
     e->routines_.push_back(std::move(entry));
-    e->ResumeRoutine(*e->routines_.back(), *this);
+    Engine::RoutineEntry& started = *e->routines_.back();
+    e->ResumeRoutine(started, *this);
+    return started.cancelled ? 0 : id;
+}
+
+void Component::StopRoutine(RoutineId id) {
+    if (id == 0) return;
+    if (Engine* e = detail::WorldOf(object_, "StopRoutine")) e->StopRoutinesOf(this, id);
 }
 
 void Component::StopAllRoutines() {
@@ -194,9 +203,9 @@ void Engine::EndBatch() {
     }
 }
 
-void Engine::StopRoutinesOf(const Component* c) {
+void Engine::StopRoutinesOf(const Component* c, RoutineId only) {
     for (auto& r : routines_)
-        if (r->owner == c && !r->cancelled) {
+        if (r->owner == c && !r->cancelled && (only == 0 || r->id == only)) {
             r->cancelled = true;
             if (!r->running) r->routine = Routine{};
         }

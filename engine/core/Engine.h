@@ -211,7 +211,8 @@ private:
     void ApplyDestroys();
     void AfterFrame();
     void SwitchScene(int index);
-    void StopRoutinesOf(const Component* c);
+    // Every routine of `c`, or only the one numbered `only`.
+    void StopRoutinesOf(const Component* c, RoutineId only = 0);
     void CancelInvokesOf(const Component* c, const std::string* name);
 
     std::vector<std::shared_ptr<Object>> roots_;
@@ -224,6 +225,7 @@ private:
     int batchDepth_ = 0;
     std::vector<Ref<Component>> wakeQueue_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineId lastRoutineId_ = 0;
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<Object>> destroyQueue_;

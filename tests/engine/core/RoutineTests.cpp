@@ -19,6 +19,10 @@ struct Blinker : Behaviour<Blinker> {
         co_await NextFrame();
         marks.push_back(engine().time.time);
     }
+    Routine MarkOnce() {
+        marks.push_back(engine().time.time);
+        co_return;
+    }
     Routine CountFrames() {
         for (;;) {
             ++frames;
@@ -71,6 +75,31 @@ TEST(Routines, EndWithDeactivationAndWithDestruction) {
     e.Step(kFrame);
     e.Step(kFrame);  // must not resume a destroyed component's routine
     SUCCEED();
+}
+
+// StopRoutine ends one routine by its id and leaves the component's others running; 0, an id
+// of a routine that has ended and another component's id end nothing.
+TEST(Routines, StopRoutineEndsOnlyTheOneItNames) {
+    Engine e;
+    auto* a = e.CreateObject("a")->AddComponent<Blinker>();
+    auto* b = e.CreateObject("b")->AddComponent<Blinker>();
+    const RoutineId first = a->StartRoutine(a->CountFrames());
+    const RoutineId second = a->StartRoutine(a->CountFrames());
+    const RoutineId other = b->StartRoutine(b->CountFrames());
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(a->StartRoutine(a->MarkOnce()), 0u) << "nothing to stop: it ran to its end at once";
+    EXPECT_EQ(a->frames, 2);
+    a->StopRoutine(0);
+    a->StopRoutine(other);
+    a->StopRoutine(first);
+    e.Step(kFrame);
+    EXPECT_EQ(a->frames, 3) << "only the second still counts";
+    EXPECT_EQ(b->frames, 2);
+    a->StopRoutine(second);
+    e.Step(kFrame);
+    EXPECT_EQ(a->frames, 3);
+    EXPECT_EQ(b->frames, 3);
 }
 
 TEST(Routines, StartOnInactiveComponentIsRefused) {
