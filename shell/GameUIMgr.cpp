@@ -89,10 +89,7 @@ void GameUIMgr::_OnclickSetting() {
 
 void GameUIMgr::backSetting() {
     Click();
-    if (auto* drawer = DrawLineController::DrawLineCtr::Instance()) {
-        drawer->object().SetActive(true);
-        if (drawer->lineTemplate) drawer->lineTemplate->SetActive(true);
-    }
+    if (auto* drawer = DrawLineController::DrawLineCtr::Instance()) drawer->SetDrawing(true);
 }
 
 void GameUIMgr::Btn_LVSelection() {
