@@ -25,15 +25,6 @@ namespace Vorlicket {
 using namespace engine;
 using namespace palette;
 
-Object* UiObject(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position,
-                 Vec2 anchor) {
-    Object* o = e.CreateObject(name, parent);
-    o->size = size;
-    o->localPosition = position;
-    o->anchor = anchor;
-    return o;
-}
-
 Text* Label(Engine& e, Object* parent, const std::string& text, float fontSize, Color color) {
     Object* o = UiObject(e, "Label", parent, parent->size, {});
     auto* t = o->AddComponent<Text>();

@@ -38,10 +38,7 @@ void DimBehind(engine::Object* panel);
 engine::Object* PopupCard(engine::Engine& e, const char* name, engine::Object* parent,
                           engine::Vec2 size, engine::Vec3 position = {});
 
-// A UI object of `size` layout units at `position` from its anchor point in the parent.
-engine::Object* UiObject(engine::Engine& e, const char* name, engine::Object* parent,
-                         engine::Vec2 size, engine::Vec3 position,
-                         engine::Vec2 anchor = {0.5f, 0.5f});
+using engine::UiObject;
 // A bold label filling its parent, on a child object named "Label".
 engine::Text* Label(engine::Engine& e, engine::Object* parent, const std::string& text,
                     float fontSize, engine::Color color);

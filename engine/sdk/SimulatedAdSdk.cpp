@@ -35,19 +35,9 @@ constexpr float kProgressWidth = 400;
 const Color kWhite = Color::Rgb(0xffffff);
 const Color kMuted = Color::Rgb(0xc7ced9);
 
-Object* Ui(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position,
-           Vec2 anchor = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f}) {
-    Object* o = e.CreateObject(name, parent);
-    o->size = size;
-    o->localPosition = position;
-    o->anchor = anchor;
-    o->pivot = pivot;
-    return o;
-}
-
 Text* Label(Engine& e, const char* name, Object* parent, Vec2 size, Vec3 position,
             const std::string& text, float fontSize, Color color, bool bold = false) {
-    auto* t = Ui(e, name, parent, size, position)->AddComponent<Text>();
+    auto* t = UiObject(e, name, parent, size, position)->AddComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;
     t->color = color;
@@ -89,7 +79,7 @@ Object* FullScreen(Engine& e, const char* name, Object* root, Color backdrop,
 // A pill-shaped button in the screen's top-right corner.
 Object* CornerButton(Engine& e, const char* name, Object* screen, const std::string& text,
                      Ref<Text>* label, std::function<void()> click) {
-    Object* o = Ui(e, name, screen, {170, 64}, {-105, -62, 0}, {1, 1});
+    Object* o = UiObject(e, name, screen, {170, 64}, {-105, -62, 0}, {1, 1});
     Fill(o, Color::Rgb(0x4a90d9), 32);
     o->AddComponent<Button>()->onClick.AddListener(std::move(click));
     Text* t = Label(e, "Label", o, o->size, {}, text, 28, kWhite, true);
@@ -99,7 +89,7 @@ Object* CornerButton(Engine& e, const char* name, Object* screen, const std::str
 
 // The placeholder "picture" in the middle of a full-screen ad.
 void Picture(Engine& e, const char* name, Object* screen, Vec2 size, const std::string& what) {
-    Object* o = Ui(e, name, screen, size, {0, 40, 0});
+    Object* o = UiObject(e, name, screen, size, {0, 40, 0});
     Fill(o, Color::Rgb(0x3b4a63), 24)->outline = Color::Rgb(0x6b7a93);
     Label(e, "Label", o, {size.x - 40, size.y - 40}, {},
           what + "\n\nA placeholder: this build shows no real ads and reaches no ad network", 26,
@@ -466,9 +456,10 @@ SimulatedAdSdk::Screens* SimulatedAdSdk::ScreensIn(Engine& e) {
     Label(e, "AdRewardedTitle", rewarded, {480, 80}, {0, 330, 0}, "Rewarded video", 44, kWhite,
           true);
     Picture(e, "AdRewardedPicture", rewarded, {440, 360}, "Simulated video");
-    Object* track = Ui(e, "AdRewardedTrack", rewarded, {kProgressWidth, 14}, {0, -220, 0});
+    Object* track = UiObject(e, "AdRewardedTrack", rewarded, {kProgressWidth, 14}, {0, -220, 0});
     Fill(track, Color::Rgb(0x3b4a63), 7);
-    Object* bar = Ui(e, "AdRewardedProgress", track, {0, 14}, {0, 0, 0}, {0, 0.5f}, {0, 0.5f});
+    Object* bar =
+        UiObject(e, "AdRewardedProgress", track, {0, 14}, {0, 0, 0}, {0, 0.5f}, {0, 0.5f});
     Fill(bar, Color::Rgb(0xf2b134), 7);
     s.rewardedProgress = bar;
     s.rewardedCountdown =
@@ -479,7 +470,7 @@ SimulatedAdSdk::Screens* SimulatedAdSdk::ScreensIn(Engine& e) {
     // Below the full-screen ads, above the game; only the strip catches the pointer.
     Object* bannerCanvas =
         ScreenCanvas(e, "AdBannerCanvas", root, kAdCanvasSortingOrder - 1, s.scalers);
-    Object* strip = Ui(e, "AdBanner", bannerCanvas, kBannerSize, {}, {0.5f, 0}, {0.5f, 0});
+    Object* strip = UiObject(e, "AdBanner", bannerCanvas, kBannerSize, {}, {0.5f, 0}, {0.5f, 0});
     Fill(strip, Color::Rgb(0x2b3a55))->outline = Color::Rgb(0x6b7a93);
     strip->AddComponent<Button>()->onClick.AddListener(call(&SimulatedAdSdk::ClickBanner));
     Label(e, "Label", strip, {kBannerSize.x - 20, kBannerSize.y - 10}, {},
