@@ -45,12 +45,6 @@ public:
     void UpdateLine(engine::Vec2 fingerPos);
     void ClearLine();
     void SetComplete(bool complete) { _levelComplete = complete; }
-    // Drawing on or off: this controller's object and the line template every stroke is made
-    // from, so no stroke can start while a panel is up.
-    void SetDrawing(bool on) {
-        object().SetActive(on);
-        if (engine::Object* line = lineTemplate.Get()) line->SetActive(on);
-    }
     bool finished(engine::Vec2 mousePos) const;
     bool isLineCollide() const { return newestCrosses_; }
     void CheckEdgCount();

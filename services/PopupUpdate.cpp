@@ -13,8 +13,13 @@ using GameCtr::DrawLineController::DrawLineCtr;
 
 namespace {
 
+// The stroke controller's object and the line template every stroke is made from: both off
+// while the panel is up, so no stroke can start behind it.
 void SetDrawing(bool on) {
-    if (DrawLineCtr* drawer = DrawLineCtr::Instance()) drawer->SetDrawing(on);
+    DrawLineCtr* drawer = DrawLineCtr::Instance();
+    if (!drawer) return;
+    drawer->object().SetActive(on);
+    if (engine::Object* line = drawer->lineTemplate.Get()) line->SetActive(on);
 }
 
 }  // namespace

@@ -89,7 +89,10 @@ void GameUIMgr::_OnclickSetting() {
 
 void GameUIMgr::backSetting() {
     Click();
-    if (auto* drawer = DrawLineController::DrawLineCtr::Instance()) drawer->SetDrawing(true);
+    if (auto* drawer = DrawLineController::DrawLineCtr::Instance()) {
+        drawer->object().SetActive(true);
+        if (drawer->lineTemplate) drawer->lineTemplate->SetActive(true);
+    }
 }
 
 void GameUIMgr::Btn_LVSelection() {
