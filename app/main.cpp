@@ -137,6 +137,13 @@ int main(int argc, char** argv) {
     if (!size.empty()) ParseSize(size, width, height);
     engine::Game game(engine::Platform::Create(options), app::GameScenes(contentDir, settings));
     game.Resize(width, height);
+    // Headless runs count as online until a script says otherwise, whatever this machine's
+    // network: what a run does never depends on where it runs.
+    auto setOnline = [&](bool online) {
+        game.platform().device->SetReachabilityOverride(
+            online ? engine::Reachability::ViaLocalArea : engine::Reachability::NotReachable);
+    };
+    if (headless) setOnline(true);
     game.Boot(Vorlicket::kLoadingScene);
 
     if (!headless) {
@@ -150,10 +157,7 @@ int main(int argc, char** argv) {
     }
 
     engine::HeadlessDriver driver(game);
-    driver.onNet = [&](bool online) {
-        game.platform().device->SetReachabilityOverride(
-            online ? engine::Reachability::ViaLocalArea : engine::Reachability::NotReachable);
-    };
+    driver.onNet = setOnline;
     int rc = driver.RunScript(script, std::cerr);
     if (rc != 0) return rc;
     driver.RunFrames(frames >= 0 ? frames : (script.empty() ? 60 : 0));

@@ -9,6 +9,7 @@
 #include "net/LogManager.h"
 #include "services/Rv_Interface.h"
 #include "services/Rv_PushMoreGames.h"
+#include "shell/CheckInternet.h"
 #include "shell/LevelSelectionUI.h"
 #include "shell/MainUI.h"
 #include "shell/Popup.h"
@@ -19,6 +20,7 @@ namespace Vorlicket::GameCtr::GameUIManager {
 using engine::Ref;
 
 void GameUIMgr::Start() {
+    CheckInternet::CheckNow();
     GameMgr* mgr = GameMgr::Instance();
     if (MainUI* hud = MainUI::Ins.Get(); hud && mgr)
         hud->UpdateMaUI("LEVEL " + std::to_string(mgr->_level));
@@ -126,6 +128,7 @@ void GameUIMgr::PopupreturnLvSelection() {
     Click();
     HidePen();
     if (Popup* popup = Popup::ins.Get()) popup->PopupreturnLvSelection();
+    CheckInternet::CheckNow();
     if (!isMoveWintar)
         if (MoveWinStar* star = MoveWinStar::instance.Get()) star->object().SetActive(false);
 }

@@ -11,9 +11,11 @@
 #include "game/GameMgr.h"
 #include "game/LevelCatalogue.h"
 #include "game/SingleInstance.h"
+#include "shell/CheckInternet.h"
 #include "shell/GameUIMgr.h"
 #include "shell/MainUI.h"
 #include "shell/Popup.h"
+#include "shell/SettingUI.h"
 #include "shell/SoundMng.h"
 
 namespace Vorlicket {
@@ -28,6 +30,18 @@ int LevelNumberIn(const std::string& text) {
 
 void Show(engine::Ref<engine::Object>& o, bool shown) {
     if (o) o->SetActive(shown);
+}
+
+// The jumped-to level as if just reached: the level grid and the settings closed, the HUD shown
+// and drawing on, whatever was open when the tester jumped (the end-of-levels popup switches
+// drawing off).
+void ShowJumpedLevel(MainUI& hud) {
+    for (auto* covering :
+         {hud.Levelselection.Get(), SettingUI::Ins ? &SettingUI::Ins->object() : nullptr})
+        if (covering) covering->SetActive(false);
+    hud.Show(true);
+    for (auto* drawing : {hud.DrawLine.Get(), hud.LineTemplate.Get()})
+        if (drawing) drawing->SetActive(true);
 }
 }  // namespace
 
@@ -99,6 +113,8 @@ void Hack::CheckHackLock() {
     data->StoreLevelToOpen(n);
     data->checkLockLevel();
     Popup::SetOpen(hud->Poppup.Get(), false);
+    ShowJumpedLevel(*hud);
+    CheckInternet::CloseNow();
 }
 
 }  // namespace Vorlicket

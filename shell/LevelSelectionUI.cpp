@@ -5,6 +5,7 @@
 #include "game/GameData.h"
 #include "game/GameMgr.h"
 #include "game/SingleInstance.h"
+#include "shell/CheckInternet.h"
 #include "shell/GameUIMgr.h"
 #include "shell/MainUI.h"
 #include "shell/Popup.h"
@@ -40,6 +41,7 @@ void LevelSelectionUI::LevelSlt(int index) {
     if (LineTemplate) LineTemplate->SetActive(true);
     data->StoreLevelToOpen(index);
     Popup::SetOpen(Poppup.Get(), false);
+    CheckInternet::CloseNow();
 }
 
 void LevelSelectionUI::BackLevelSlt() {

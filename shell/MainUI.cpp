@@ -9,6 +9,7 @@
 #include "game/LineDetector.h"
 #include "game/MoveWinStar.h"
 #include "game/SingleInstance.h"
+#include "shell/CheckInternet.h"
 #include "shell/GameUIMgr.h"
 #include "shell/Popup.h"
 #include "shell/SoundMng.h"
@@ -56,6 +57,7 @@ void MainUI::NextLV() {
     data->StoreLevelToOpen(data->LevelLoad + 1);
     data->checkLockLevel();
     Popup::SetOpen(Poppup.Get(), false);
+    CheckInternet::CloseNow();
 }
 
 void MainUI::ShowFreshLevel() {
@@ -91,7 +93,8 @@ void MainUI::LeaveLevel() {
 void MainUI::nextsetting() {
     LeaveLevel();
     if (Popup* popup = Popup::ins.Get()) popup->Reset();
-    object().SetActive(false);  // the HUD panel itself, last: this component lives on it
+    object().SetActive(false);  // the HUD panel itself: this component lives on it
+    CheckInternet::CloseNow();
 }
 
 void MainUI::NextLvSelection() {
@@ -100,6 +103,7 @@ void MainUI::NextLvSelection() {
     if (Popup* popup = Popup::ins.Get()) popup->Reset();
     if (HandHints* hand = HandHints::ins.Get()) hand->object().SetActive(false);
     object().SetActive(false);
+    CheckInternet::CloseNow();
 }
 
 void MainUI::SuggestPoint() {

@@ -18,6 +18,7 @@
 #include "shell/GameUIMgr.h"
 #include "shell/Hack.h"
 #include "shell/HackPanel.h"
+#include "shell/InternetPanel.h"
 #include "shell/LevelGrid.h"
 #include "shell/LevelSelectionUI.h"
 #include "shell/LvlMainsceen.h"
@@ -123,7 +124,8 @@ struct PlayHud {
 };
 
 // The panels over the HUD, in drawing order: level selection, the end-of-levels popup, the rating
-// prompt, the promotion popup, the update panel, the settings and the testers' panel.
+// prompt, the promotion popup, the update panel, the settings and the testers' panel; the offline
+// panel over them all, on its own root kept across scenes.
 struct PlayPopups {
     Object* selection;
     LevelSelectionUI* selectionUi;
@@ -238,6 +240,7 @@ PlayPopups BuildPopups(Engine& e, Object* canvas, const SceneSettings& settings,
     p.settings = BuildSettingsPanel(e, canvas, switches);
     p.popupUi->Setting = p.settings.panel;
     p.testers = BuildHackPanel(e, canvas, settings.tapCode);
+    BuildInternetPanel(e);
     return p;
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+// The offline panel: keeps the puzzle from being played while the device reports no network.
+// The component lives on the panel itself; the loading indicator shown while a re-test is due is
+// a sibling of the panel. Drawing is switched off and on through the stroke controller's object.
+#include "engine/core/Engine.h"
+
+namespace Vorlicket {
+
+class CheckInternet : public engine::Behaviour<CheckInternet> {
+public:
+    static inline engine::Ref<CheckInternet> instance;
+
+    engine::Ref<engine::Object> loading;
+
+    // Logs the check and returns whether the device reports any network reachable.
+    bool CheckInternetConnection();
+    // Online: hides the panel (and the indicator, and gives drawing back if this check took it).
+    // Offline: shows the panel.
+    void CheckOnInternet();
+    // Shows the panel, hides the indicator and switches drawing off.
+    void OnInternet();
+    // Hides the panel; online, gives drawing back if the offline check took it; offline, shows
+    // the indicator and tests again 0.1 s later.
+    void CloseInternet();
+
+    // The live panel's CheckOnInternet and CloseInternet; nothing in a scene without the panel.
+    static void CheckNow();
+    static void CloseNow();
+
+    // Whether drawing is off because this check switched it off (and nothing else had).
+    bool holdsDrawing() const { return holdsDrawing_; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void ShowPanel(bool shown);
+    void ShowLoading(bool shown);
+    void ReleaseDrawing();
+
+    bool holdsDrawing_ = false;
+};
+
+}  // namespace Vorlicket

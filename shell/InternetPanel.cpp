@@ -1,0 +1,94 @@
+#include "shell/InternetPanel.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/render/Canvas.h"
+#include "engine/render/Widgets.h"
+#include "shell/Canvas.h"
+#include "shell/CheckInternet.h"
+#include "shell/ReferenceSize.h"
+#include "shell/ScreenKit.h"
+#include "shell/SoundMng.h"
+
+namespace Vorlicket {
+
+using namespace palette;
+using engine::Color;
+using engine::Engine;
+using engine::Image;
+using engine::Object;
+using engine::Text;
+
+namespace {
+
+constexpr int kKeptCanvasOrder = 500;  // over every screen's canvas (10), under the ads (1000)
+
+// Turns its object steadily, on unscaled time, while it is shown.
+class Spin : public engine::Behaviour<Spin> {
+public:
+    float degreesPerSecond = -300;  // clockwise
+
+protected:
+    void Update() override {
+        object().localRotation = std::fmod(
+            object().localRotation + degreesPerSecond * engine().time.unscaledDeltaTime, 360.0f);
+    }
+};
+
+Object* BuildLoading(Engine& e, Object* root) {
+    Object* loading = UiObject(e, "InternetLoading", root, kReferenceSize, {});
+    loading->AddComponent<Image>()->color = Color{kInk.r, kInk.g, kInk.b, 0.2f};  // takes presses
+    Object* wheel = UiObject(e, "InternetLoadingWheel", loading, {96, 96}, {});
+    wheel->AddComponent<Spin>();
+    constexpr int kDots = 8;
+    for (int i = 0; i < kDots; ++i) {
+        float angle = 2 * std::numbers::pi_v<float> * float(i) / kDots;
+        float size = 10 + 2.0f * float(i);  // a tail that grows toward the head
+        Object* dot = UiObject(e, "Dot", wheel, {size, size},
+                               {38 * std::cos(angle), 38 * std::sin(angle), 0});
+        auto* image = dot->AddComponent<Image>();
+        image->color = Color{kWhite.r, kWhite.g, kWhite.b, 0.35f + 0.65f * float(i) / kDots};
+        image->cornerRadius = size / 2;
+        image->raycastTarget = false;
+    }
+    loading->SetActive(false);
+    return loading;
+}
+
+CheckInternet* BuildPanel(Engine& e, Object* root) {
+    Object* panel = UiObject(e, "InternetPanel", root, kReferenceSize, {});
+    DimBehind(panel);
+    Object* card = PopupCard(e, "InternetCard", panel, {440, 400});
+    Label(e, UiObject(e, "InternetSign", card, {120, 90}, {0, 125, 0}), "\u26a0", 64, kGold);
+    Label(e, UiObject(e, "InternetTitle", card, {390, 50}, {0, 50, 0}), "No internet connection",
+          30, kInk);
+    Text* line = Label(e, UiObject(e, "InternetText", card, {380, 90}, {0, -25, 0}),
+                       "Missing Line needs a connection to play. Check Wi-Fi or mobile data, "
+                       "then try again.",
+                       22, kInk);
+    line->bold = false;
+    Object* retry = RoundButton(e, "BtnRetryInternet", card, {240, 80}, {0, -130, 0}, {0.5f, 0.5f},
+                                kGreen, "RETRY");
+    auto* check = panel->AddComponent<CheckInternet>();
+    onClick(retry, [ref = engine::Ref<CheckInternet>(check)] {
+        GameCtr::SoundManager::SoundMng::PlayClick();
+        if (CheckInternet* c = ref.Get()) c->CloseInternet();
+    });
+    return check;
+}
+
+}  // namespace
+
+CheckInternet* BuildInternetPanel(Engine& e) {
+    Object* root = e.CreateObject("KeptCanvas");
+    root->AddComponent<engine::Canvas>()->sortingOrder = kKeptCanvasOrder;
+    root->AddComponent<engine::CanvasScaler>()->referenceResolution = kReferenceSize;
+    FitToScreen(root);
+    root->AddComponent<Canvas>();
+    CheckInternet* check = BuildPanel(e, root);
+    check->loading = BuildLoading(e, root);
+    return check;
+}
+
+}  // namespace Vorlicket
