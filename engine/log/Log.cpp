@@ -87,6 +87,13 @@ int LogCapture::LineOf(std::string_view text) const {
     return -1;
 }
 
+int LogCapture::LinesWith(std::string_view text) const {
+    auto lines = Lines();
+    return int(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) {
+        return l.text.find(text) != std::string::npos;
+    }));
+}
+
 bool LogCapture::Contains(spdlog::level::level_enum level, std::string_view text) const {
     auto lines = Lines();
     return std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) {

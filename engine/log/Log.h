@@ -52,6 +52,8 @@ public:
     bool Contains(std::string_view text) const;
     bool Contains(spdlog::level::level_enum level, std::string_view text) const;
     int Count(spdlog::level::level_enum level) const;
+    // How many lines contain the text.
+    int LinesWith(std::string_view text) const;
     // Where the first line containing the text is among Lines(), or -1: for checking the order
     // of two lines.
     int LineOf(std::string_view text) const;

@@ -216,5 +216,5 @@ TEST(Cadence, ACadenceMadeByTheFirstDecisionDecidesOnTheConfiguredSettings) {
     h.Frames(70);
     ASSERT_NE(Vorlicket::AdsConfig::Instance(), nullptr);
     EXPECT_TRUE(Vorlicket::AdsConfig::Instance()->IsAutoShowAds());
-    EXPECT_EQ(LinesWith(log, "=======================Show interads"), 0);
+    EXPECT_EQ(log.LinesWith("=======================Show interads"), 0);
 }

@@ -85,3 +85,36 @@ TEST(Hack, JumpsToATypedLevelAndIgnoresAnythingElse) {
     h.Stroke(TopSide());
     EXPECT_EQ(h.mgr()._level, 1401) << "the level jumped to plays";
 }
+
+TEST(Hack, AJumpMakesTheLevelPlayableWhateverWasOpen) {
+    struct Case {
+        const char* open;
+        std::function<void(PlayHarness&)> reach;
+    };
+    const Case cases[] = {
+        {"the end-of-levels popup",
+         [](PlayHarness& h) {
+             h.Stroke(TopSide());
+             h.Frames(95);
+             ASSERT_TRUE(h.Click("NextLv"));
+             ASSERT_TRUE(Vorlicket::MainUI::Ins->Poppup->activeSelf());
+         }},
+        {"the level grid", [](PlayHarness& h) { ASSERT_TRUE(h.Click("BtnLevelSelection")); }},
+        {"the settings", [](PlayHarness& h) { ASSERT_TRUE(h.Click("BtnSetting")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        PlayHarness h(
+            [](engine::Store&, Vorlicket::PlaySceneContent& s) { s.settings.playableMaximum = 1; });
+        c.reach(h);
+        ASSERT_FALSE(h.drawer().object().activeSelf());
+        Hack::instance->inputtext->text = "1";
+        Hack::instance->CheckHackLock();
+        h.Frames(1);
+        EXPECT_TRUE(Vorlicket::MainUI::Ins->object().activeSelf());
+        EXPECT_FALSE(Vorlicket::MainUI::Ins->Poppup->activeSelf());
+        EXPECT_FALSE(Vorlicket::MainUI::Ins->Levelselection->activeSelf());
+        h.Stroke(TopSide());
+        EXPECT_TRUE(h.drawer()._levelComplete) << "the jumped-to level can be drawn";
+    }
+}

@@ -19,6 +19,8 @@
 #include "services/Rv_PushMoreGames.h"
 #include "shell/Bg_Sound.h"
 #include "shell/Button_Sound.h"
+#include "shell/Canvas.h"
+#include "shell/CheckInternet.h"
 #include "shell/Loading.h"
 #include "shell/LoadingScene.h"
 #include "shell/LvlMainsceen.h"
@@ -184,6 +186,28 @@ TEST(SceneFlow, PlayOpensTheNextSceneAndTheBestLevelKeeperGoesWithIt) {
     EXPECT_EQ(Vorlicket::Rv_PushMoreGames::current.Get(), promo) << "the services are kept too";
     auto* level = g.Find("Leveltext")->GetComponentInChildren<engine::Text>();
     EXPECT_EQ(level->text, "LEVEL 1");
+}
+
+TEST(SceneFlow, TheOfflinePanelsRootIsKeptAndAPlaySceneOpenedAgainAddsNoSecond) {
+    FlowGame g(2);
+    g.Frames(2);
+    Vorlicket::Canvas* root = Vorlicket::Canvas::instance.Get();
+    Vorlicket::CheckInternet* check = Vorlicket::CheckInternet::instance.Get();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(check, nullptr);
+    for (int scene : {1, 2}) {
+        g.engine().LoadScene(scene);
+        g.Frames(2);
+        EXPECT_EQ(Vorlicket::Canvas::instance.Get(), root);
+        EXPECT_EQ(g.engine().FindObjectsOfType<Vorlicket::Canvas>().size(), 1u) << scene;
+        EXPECT_EQ(g.engine().FindObjectsOfType<Vorlicket::CheckInternet>(true).size(), 1u)
+            << "the later copy went, panel and all";
+    }
+    EXPECT_EQ(Vorlicket::CheckInternet::instance.Get(), check);
+    g.device().network = engine::Reachability::NotReachable;
+    g.engine().LoadScene(2);
+    g.Frames(2);
+    EXPECT_TRUE(check->object().activeSelf()) << "the kept panel serves the new play scene";
 }
 
 TEST(SceneFlow, TheMainScreensButtonsClickOnlyWhileSoundEffectsAreOn) {

@@ -47,13 +47,6 @@ private:
     RemoteConfigData record_;
 };
 
-inline int LinesWith(const engine::log::LogCapture& log, std::string_view text) {
-    int n = 0;
-    for (const auto& line : log.Lines())
-        if (line.text.find(text) != std::string::npos) ++n;
-    return n;
-}
-
 class ServicesPlay {
 public:
     using Prepare = std::function<void(engine::Store&, Vorlicket::PlaySceneContent&)>;
@@ -87,7 +80,7 @@ public:
     double now() { return h.engine().time.time; }
 
     // Interstitials the facade handed to the ad adapter so far.
-    int Interstitials() const { return LinesWith(log, "=======================Show interads"); }
+    int Interstitials() const { return log.LinesWith("=======================Show interads"); }
 
     void Seconds(double s) { h.Frames(int(s * 60 + 0.5)); }
     // Draws the fixture level's solving stroke; false when it did not solve the level.
