@@ -70,6 +70,7 @@ void GameMgr::GenerateObject(int _index) {
         previous = oldObj.Get();
     }
     newObj = instance;
+    levelOnScreen = _index;
     if (previous) engine().Destroy(oldObj.Get());
 
     // Read the next level's template ahead, so the next load need not wait on the disk.

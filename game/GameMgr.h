@@ -27,6 +27,9 @@ public:
     engine::Ref<LevelSelectionUI> _LvSelection;
     engine::Ref<PopupPush> popupPush;  // the level screen's promotion popup
     int _level = 1;
+    // The level whose picture is on screen (0 before the first load). After a solve it stays
+    // the solved level while `_level` already names the next.
+    int levelOnScreen = 0;
     bool isPlaying = false;
     float timeCheckLog = 0;  // play timer, seconds
     bool istime = false;

@@ -283,8 +283,10 @@ void Wire(Engine& e, const SceneSettings& settings, const PlayWorld& world, cons
         if (auto* h = handlers.Get()) h->Btn_LVSelection();
         GameMgr* levels = GameMgr::Instance();
         if (!grid || !levels) return;
-        grid->UpdateLvSelection("Now playing: LEVEL " + std::to_string(levels->_level));
-        ShowCellOf(*grid, levels->_level);
+        // The level on screen, also after a solve (when the current number is the next level's).
+        int shown = levels->levelOnScreen > 0 ? levels->levelOnScreen : levels->_level;
+        grid->UpdateLvSelection("Now playing: LEVEL " + std::to_string(shown));
+        ShowCellOf(*grid, shown);
     });
     onClick(popups.selectionButtons.back, hud.handlers, &GameUIMgr::Btn_BackLevelSlt);
     onClick(popups.selectionButtons.setting, [handlers, settingUi, selectionUi] {

@@ -152,3 +152,24 @@ TEST(LevelSelection, TheSettingsButtonClosesThePopupAndOpensTheSettings) {
     ASSERT_TRUE(h.Click("BtnBack"));
     EXPECT_TRUE(MainUI::Ins->object().activeSelf()) << "the settings close onto the HUD";
 }
+
+TEST(LevelSelection, TheCaptionAndTheRingNameTheLevelOnScreenAlsoAfterASolve) {
+    for (int level : {1, 1400}) {
+        SCOPED_TRACE(level);
+        PlayHarness h([level](engine::Store& s, Vorlicket::PlaySceneContent&) {
+            s.SetInt("curReachedlevel", level);
+        });
+        h.Stroke(TopSide());
+        ASSERT_EQ(h.mgr()._level, level + 1) << "solved: the current number is the next level's";
+        ASSERT_TRUE(h.Click("BtnLevelSelection"));
+        auto* caption = Panel()->Find("LevelSelectionText")->GetComponentInChildren<engine::Text>();
+        EXPECT_EQ(caption->text, "Now playing: LEVEL " + std::to_string(level));
+        auto& cells = h.data().levels;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            auto* tile = cells[i]
+                             ->Find("LevelGroup/BtnLevel" + std::to_string(i + 1))
+                             ->GetComponent<engine::Image>();
+            EXPECT_EQ(tile->outline.has_value(), int(i) + 1 == level) << "cell " << i + 1;
+        }
+    }
+}
