@@ -1,5 +1,7 @@
 #include "game/LevelTemplates.h"
 
+#include <algorithm>
+
 #include "engine/core/Files.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
@@ -71,8 +73,12 @@ std::shared_ptr<Object> BuildLevelTemplate(const LevelDef& def, const LevelLook&
     checker->curEdgCount = def.maxCrossings;
     checker->_Radius = def.hitRadius;
 
-    // The checker's first child is what disappears on a solve.
-    AddShapes(*Child(*root, "Disappear"), def.disappear, 20);
+    // The checker's first child is what disappears on a solve: the marks where the missing part
+    // meets the picture, drawn over every shape of the picture so none hides them.
+    int top = 0;
+    for (const auto* shapes : {&def.unfinished, &def.missing})
+        for (const ShapeDef& s : *shapes) top = std::max(top, s.order);
+    AddShapes(*Child(*root, "Disappear"), def.disappear, std::max(20, top + 1));
     Object* unfinished = Child(*root, "Unfinished");
     unfinished->tag = "unfinished";
     AddShapes(*unfinished, def.unfinished, 0);

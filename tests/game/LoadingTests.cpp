@@ -4,10 +4,13 @@
 #include "app/ContentDir.h"
 #include "engine/core/Files.h"
 #include "engine/log/Log.h"
+#include "engine/render/ShapeRenderer.h"
 #include "game/LevelDef.h"
 #include "game/LevelTemplates.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -142,6 +145,29 @@ TEST(LevelFiles, PathDataAndColours) {
     EXPECT_FLOAT_EQ(Vorlicket::ParseColor("#00000080")->a, 128 / 255.0f);
     EXPECT_FALSE(Vorlicket::ParseColor("#12345"));
     EXPECT_FALSE(Vorlicket::ParseColor("red"));
+}
+
+TEST(ShippedLevels, TheMarksOfTheMissingPartDrawOverEveryShapeOfThePicture) {
+    std::string content = app::FindContentDir();
+    Vorlicket::LevelTemplates templates(content + "/Level");
+    auto orders = [](const engine::Object* part) {
+        std::vector<engine::ShapeRenderer*> shapes;
+        part->GetComponentsInChildren(shapes, true);
+        std::vector<int> out;
+        for (auto* r : shapes) out.push_back(r->sortingOrder);
+        return out;
+    };
+    for (const auto& file : std::filesystem::directory_iterator(content + "/Level")) {
+        int id = std::stoi(file.path().stem().string().substr(5));  // "level<ID>"
+        std::string error;
+        const engine::Object* level = templates.Get(id, error);
+        ASSERT_NE(level, nullptr) << error;
+        std::vector<int> marks = orders(level->Find("Disappear"));
+        int top = 0;
+        for (const char* picture : {"Unfinished", "Finished"})
+            for (int order : orders(level->Find(picture))) top = std::max(top, order);
+        for (int mark : marks) EXPECT_GT(mark, top) << "level" << id;
+    }
 }
 
 TEST(ShippedLevels, EveryListedTemplateLoadsAndTheFallbackIsSolvable) {
