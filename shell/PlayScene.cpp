@@ -30,6 +30,7 @@
 #include "shell/ScreenKit.h"
 #include "shell/SettingUI.h"
 #include "shell/SoundMng.h"
+#include "shell/TutorialLine.h"
 #include "shell/UpdatePopup.h"
 
 namespace Vorlicket {
@@ -93,6 +94,16 @@ Object* BuildHand(Engine& e) {
     tip->fill = Color::Rgb(0xe4572e, 0.8f);
     tip->sortingOrder = 66;
     return hand;
+}
+
+// The first levels' instruction, under the lowest a picture reaches, where NEXT shows after a
+// solve (never at the same time).
+void BuildTutorialLine(Engine& e, Object* panel) {
+    Object* o = UiObject(e, "TutorialLine", panel, {500, 44}, {0, 170, 0}, {0.5f, 0});
+    auto* tutorial = o->AddComponent<TutorialLine>();
+    tutorial->line = Label(e, o, TutorialLine::kText, 26, kInk);
+    tutorial->line->bold = false;
+    tutorial->line->SetEnabled(false);  // until the first frame knows the level
 }
 
 // What the scene builders made, for the wiring to connect. Every pointer is set.
@@ -212,6 +223,7 @@ PlayHud BuildHud(Engine& e, const SceneSettings& settings) {
     h.handlers->particlePos = burstAt;
     h.handlers->imgMoregameSetting = icon;
     h.hand = BuildHand(e);
+    BuildTutorialLine(e, h.panel);
     return h;
 }
 

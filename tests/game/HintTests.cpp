@@ -1,5 +1,6 @@
 // The hint button, the tutorial hand and the celebration after a solve.
 #include "PlayHarness.h"
+#include "engine/render/Text.h"
 
 #include "engine/log/Log.h"
 #include "engine/render/Image.h"
@@ -94,4 +95,21 @@ TEST(Celebration, TheNextLevelRemovesItAtOnce) {
     h.Frames(95);
     Vorlicket::MainUI::Ins->NextLV();
     EXPECT_EQ(h.engine().FindObjectOfType<Vorlicket::Confetti>(), nullptr);
+}
+
+TEST(TutorialLine, ShowsOnTheFirstThreeLevelsUntilTheLevelIsSolved) {
+    for (int level : {1, 3, 4}) {
+        SCOPED_TRACE(level);
+        PlayHarness h([level](engine::Store& s, Vorlicket::PlaySceneContent&) {
+            s.SetInt("curReachedlevel", level);
+        });
+        engine::Object* o = engine::FindObjectByName(h.engine(), "TutorialLine");
+        ASSERT_NE(o, nullptr);
+        auto* text = o->GetComponentInChildren<engine::Text>();
+        EXPECT_EQ(text->text, "Draw the missing part in one stroke");
+        EXPECT_EQ(text->IsActiveAndEnabled(), level <= 3);
+        h.Stroke(TopSide());
+        h.Frames(1);
+        EXPECT_FALSE(text->IsActiveAndEnabled()) << "solved";
+    }
 }
