@@ -20,6 +20,7 @@ void LevelSelectionUI::LevelSlt(int index) {
     MainUI* hud = MainUI::Ins.Get();
     int last = hud ? hud->CheckMaxNextLv : 0;
     if (index > last) {
+        Popup::Say(Popup::kComingSoon);
         Popup::SetOpen(Poppup.Get(), true);
         return;
     }

@@ -44,6 +44,7 @@ void MainUI::NextLV() {
         if (ui) ui->isMoveWintar = false;
         if (DrawLine) DrawLine->SetActive(false);
         if (LineTemplate) LineTemplate->SetActive(false);
+        Popup::Say(Popup::kAllSolved);  // only a solve of the last level brings NEXT this far
         Popup::SetOpen(Poppup.Get(), true);
         return;
     }

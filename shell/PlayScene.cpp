@@ -240,7 +240,8 @@ PlayPopups BuildPopups(Engine& e, Object* canvas, const SceneSettings& settings,
     Object* body = PopupCard(e, "PopupBody", p.popup, {440, 340});
     body->localScale = {0.5f, 0.5f, 0.5f};
     Object* message = UiObject(e, "PopupText", body, {380, 160}, {0, 50, 0});
-    Label(e, message, "More levels are on the way. Check back soon!", 30, kInk);
+    p.popupUi->message = Label(e, message, Popup::kComingSoon, 30, kInk);
+    p.popupUi->message->balanceLines = true;
     p.popupReturn =
         RoundButton(e, "BtnPopupReturn", body, {220, 80}, {0, -95, 0}, {0.5f, 0.5f}, kBlue, "OK");
     p.popupUi->imagePopup = body;

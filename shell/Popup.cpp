@@ -27,6 +27,10 @@ void Popup::SetOpen(engine::Object* poppup, bool open) {
     if (Popup* popup = ins.Get()) popup->isPopup = open;
 }
 
+void Popup::Say(const char* text) {
+    if (Popup* popup = ins.Get(); popup && popup->message) popup->message->text = text;
+}
+
 void Popup::PopupreturnLvSelection() {
     Reset();
     for (auto* hidden : {DrawLine.Get(), LineTemplate.Get(), Setting.Get()})

@@ -5,8 +5,8 @@
 namespace engine {
 
 TextStyle Text::Style() const {
-    return {fontSize, bold,        alignment,   verticalAlignment,
-            wrap,     shrinkToFit, minFontSize, lineSpacing};
+    return {fontSize,    bold,        alignment,   verticalAlignment, wrap,
+            shrinkToFit, minFontSize, lineSpacing, balanceLines};
 }
 
 const TextLayout& Text::Layout() const {

@@ -18,10 +18,11 @@ public:
     bool bold = false;
     HorizontalAlign alignment = HorizontalAlign::Center;
     VerticalAlign verticalAlignment = VerticalAlign::Middle;
-    bool wrap = true;          // break lines to the rectangle's width
-    bool shrinkToFit = false;  // lower the size (to minFontSize at least) until it fits
-    float minFontSize = 8;     // layout units
-    float lineSpacing = 1;     // multiple of the font's line height
+    bool wrap = true;           // break lines to the rectangle's width
+    bool shrinkToFit = false;   // lower the size (to minFontSize at least) until it fits
+    float minFontSize = 8;      // layout units
+    float lineSpacing = 1;      // multiple of the font's line height
+    bool balanceLines = false;  // wrapped lines of even width: no word alone on the last line
 
     TextStyle Style() const;
     // The layout for the current text and rectangle; transient: do not store.

@@ -84,6 +84,23 @@ bool BreakLines(const std::vector<Item>& items, float maxWidth, std::vector<Line
     }
 }
 
+// The same number of lines as the greedy break at maxWidth, each as short as it can be: the
+// narrowest width that still needs no more lines, so the last line is not a lone word.
+void BalanceLines(const std::vector<Item>& items, float maxWidth, std::vector<Line>& lines) {
+    const std::size_t count = lines.size();
+    if (count < 2 || maxWidth <= 0) return;
+    float widest = 0;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    float lo = 0, hi = widest;  // hi always breaks into `count` lines with whole words
+    std::vector<Line> trial;
+    for (int step = 0; step < 16 && hi - lo > 1e-3f; ++step) {
+        float mid = (lo + hi) / 2;
+        bool split = BreakLines(items, mid, trial);
+        (split || trial.size() > count ? lo : hi) = mid;
+    }
+    BreakLines(items, hi, lines);
+}
+
 float LineHeight(const Font& font, const TextStyle& style) {
     return (font.ascent() + font.descent()) * std::max(style.lineSpacing, 0.0f);
 }
@@ -118,6 +135,9 @@ TextLayout LayOutText(std::string_view text, const TextStyle& style, Vec2 box) {
             breakAt(size);
         }
     }
+
+    if (style.balanceLines && style.wrap && box.x > 0 && size > 0 && !splitWord)
+        BalanceLines(items, box.x / size, lines);
 
     TextLayout layout;
     layout.bold = style.bold;

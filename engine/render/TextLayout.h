@@ -19,10 +19,11 @@ struct TextStyle {
     bool bold = false;
     HorizontalAlign horizontal = HorizontalAlign::Center;
     VerticalAlign vertical = VerticalAlign::Middle;
-    bool wrap = true;          // break lines at spaces (or inside a word too long for a line)
-    bool shrinkToFit = false;  // lower the size, one unit at a time, until the text fits
-    float minFontSize = 8;     // the smallest size shrinking goes to
-    float lineSpacing = 1;     // line distance as a multiple of the font's height
+    bool wrap = true;           // break lines at spaces (or inside a word too long for a line)
+    bool shrinkToFit = false;   // lower the size, one unit at a time, until the text fits
+    float minFontSize = 8;      // the smallest size shrinking goes to
+    float lineSpacing = 1;      // line distance as a multiple of the font's height
+    bool balanceLines = false;  // wrapped lines of even width: no word left alone on the last
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 

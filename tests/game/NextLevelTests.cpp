@@ -46,6 +46,15 @@ TEST(NextLevel, PastTheLastLevelOpensThePopupAndLoadsNothing) {
     EXPECT_FALSE(hud->DrawLine->activeSelf());
     EXPECT_EQ(h.mgr().newObj.Get(), shown);
     EXPECT_EQ(h.store().GetInt("curReachedlevel"), 1400);
+    EXPECT_EQ(Vorlicket::Popup::ins->message->text,
+              "Congratulations, you have solved every level!");
+
+    // The grid's last tile afterwards says that more are coming.
+    ASSERT_TRUE(h.Click("BtnPopupReturn"));
+    ASSERT_TRUE(h.Click("BtnLevelSelection"));
+    ASSERT_TRUE(h.Click("BtnLevel1401"));
+    EXPECT_TRUE(hud->Poppup->activeSelf());
+    EXPECT_EQ(Vorlicket::Popup::ins->message->text, "More levels are on the way. Check back soon!");
 }
 
 TEST(NextLevel, ThePopupGrowsToFullSizeOnItsTenthFrameAndItsReturnHidesTheStar) {

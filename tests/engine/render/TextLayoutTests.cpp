@@ -110,3 +110,26 @@ TEST(TextLayout, TheCacheFollowsChangesOfTextAndBox) {
     EXPECT_NE(cache.Get("abc", Style(20), {200, 50}).glyphs.front().x, x);
     EXPECT_EQ(cache.Get("abcd", Style(20), {200, 50}).glyphs.size(), 4u);
 }
+
+TEST(TextLayout, BalancedLinesLeaveNoWordAloneAndKeepTheLineCount) {
+    // A box in which the greedy break leaves only the last word on the second line.
+    const std::string text = "More levels are on the way. Check back soon!";
+    TextStyle style = Style(30);
+    float width = LayOutText(text, style, {2000, 100}).extent.x - 20;
+    TextLayout greedy = LayOutText(text, style, {width, 200});
+    ASSERT_EQ(greedy.lineCount, 2);
+    auto lastLineGlyphs = [](const TextLayout& l) {
+        double last = Baselines(l).back();
+        return std::count_if(l.glyphs.begin(), l.glyphs.end(),
+                             [&](const cairo_glyph_t& g) { return g.y == last; });
+    };
+    ASSERT_EQ(lastLineGlyphs(greedy), 5) << "\"soon!\" alone";
+
+    style.balanceLines = true;
+    TextLayout balanced = LayOutText(text, style, {width, 200});
+    EXPECT_EQ(balanced.lineCount, 2);
+    EXPECT_EQ(balanced.glyphs.size(), greedy.glyphs.size());
+    EXPECT_GT(lastLineGlyphs(balanced), 12) << "the lines share the words";
+    EXPECT_LT(balanced.extent.x, greedy.extent.x);
+    EXPECT_EQ(LayOutText("one line", style, {width, 200}).lineCount, 1) << "a short text stays";
+}
