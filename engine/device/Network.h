@@ -3,8 +3,9 @@
 
 namespace engine {
 
-// ViaLocalArea when a network interface other than loopback is up and has an IPv4 or a
-// (non link-local) IPv6 address; NotReachable otherwise. Asks the kernel, not the network.
+// ViaLocalArea when a network interface other than loopback is up and running, has an IPv4 or a
+// (non link-local) IPv6 address and a route through it; NotReachable otherwise. Asks the kernel,
+// not the network.
 Reachability DetectReachability();
 
 }  // namespace engine
