@@ -6,6 +6,7 @@
 #include "services/Popuprate.h"
 #include "shell/ReferenceSize.h"
 #include "shell/ScreenKit.h"
+#include "shell/SoundMng.h"
 
 namespace Vorlicket {
 
@@ -43,11 +44,19 @@ Image* BuildStar(Engine& e, Object* row, int number) {
 Popuprate* BuildRatePanel(Engine& e, Object* canvas) {
     Object* panel = UiObject(e, "PopupRateStar", canvas, kReferenceSize, {});
     DimBehind(panel);
-    Object* card = PopupCard(e, "RateCard", panel, {460, 300});
-    Label(e, UiObject(e, "RateTitle", card, {420, 56}, {0, 90, 0}), "Enjoying the game?", 32, kInk);
-    Label(e, UiObject(e, "RateText", card, {420, 44}, {0, 40, 0}), "Tap a star to rate it", 24,
+    Object* card = PopupCard(e, "RateCard", panel, {460, 350});
+    Label(e, UiObject(e, "RateTitle", card, {420, 56}, {0, 115, 0}), "Enjoying the game?", 32,
+          kInk);
+    Label(e, UiObject(e, "RateText", card, {420, 44}, {0, 65, 0}), "Tap a star to rate it", 24,
           kGrey);
-    Object* row = UiObject(e, "RateStars", card, {kStars * kStarSpacing, kStarSize}, {0, -50, 0});
+    Object* row = UiObject(e, "RateStars", card, {kStars * kStarSpacing, kStarSize}, {0, -20, 0});
+    // A way out without rating: the panel closes and the schedule asks again later.
+    Object* later = RoundButton(e, "BtnRateLater", card, {200, 56}, {0, -115, 0}, {0.5f, 0.5f},
+                                kGrey, "NOT NOW");
+    onClick(later, [panel = Ref<Object>(panel)] {
+        GameCtr::SoundManager::SoundMng::PlayClick();
+        if (panel) panel->SetActive(false);
+    });
 
     Object* controller = e.CreateObject("Popuprate");
     auto* rate = controller->AddComponent<Popuprate>();

@@ -40,13 +40,15 @@ engine::Object& Panel() {
 }
 
 // Solves the level on screen, lets the schedule run (0.5 s), says whether the prompt came, and
-// goes on to the next level (closing an open prompt by hand first: no control closes it without
-// a star).
+// goes on to the next level (closing an open prompt with "not now" first).
 bool SolveAndSeeThePrompt(ServicesPlay& play) {
     EXPECT_TRUE(play.Solve());
     play.Seconds(0.6);
     const bool shown = Panel().activeSelf();
-    Panel().SetActive(false);
+    if (shown) {
+        EXPECT_TRUE(play.h.Click("BtnRateLater"));
+    }
+    EXPECT_FALSE(Panel().activeSelf());
     EXPECT_TRUE(play.Next());
     return shown;
 }
@@ -80,7 +82,9 @@ TEST(RatePrompt, FirstHalfASecondAfterLevelTenThenAtEveryTenthSolve) {
     EXPECT_LT(play.now() - solvedAt, 0.5 + engine::Game::kHeadlessFrame);
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(Chosen(i));
     EXPECT_EQ(play.h.store().GetInt("isshowrate"), 1);
-    Panel().SetActive(false);
+    ASSERT_TRUE(play.h.Click("BtnRateLater"));
+    EXPECT_FALSE(Panel().activeSelf());
+    EXPECT_EQ(play.h.store().GetInt("isRate"), 0) << "not now is no rating: the prompt comes back";
     ASSERT_TRUE(play.Next());
 
     for (int further = 1; further <= 20; ++further) {
