@@ -49,6 +49,7 @@ void CheckInternet::CheckOnInternet() {
         ShowPanel(false);
         ShowLoading(false);
         ReleaseDrawing();
+        Explain(kNeedsConnection);
         return;
     }
     engine::log::Info("======================= Mat mang===========");
@@ -74,13 +75,20 @@ void CheckInternet::CloseInternet() {
     }
     ShowLoading(true);
     CancelInvoke("CheckOnInternet");  // one re-test, however often the game moved on
-    Invoke("CheckOnInternet", kRetestSeconds, [this] { CheckOnInternet(); });
+    Invoke("CheckOnInternet", kRetestSeconds, [this] {
+        Explain(kStillOffline);  // seen only if the panel comes back
+        CheckOnInternet();
+    });
 }
 
 void CheckInternet::ReleaseDrawing() {
     if (!holdsDrawing_) return;
     holdsDrawing_ = false;
     if (engine::Object* drawing = StrokeControllerObject()) drawing->SetActive(true);
+}
+
+void CheckInternet::Explain(const char* text) {
+    if (engine::Text* line = explanation.Get()) line->text = text;
 }
 
 void CheckInternet::ShowPanel(bool shown) {

@@ -3,6 +3,7 @@
 // The component lives on the panel itself; the loading indicator shown while a re-test is due is
 // a sibling of the panel. Drawing is switched off and on through the stroke controller's object.
 #include "engine/core/Engine.h"
+#include "engine/render/Text.h"
 
 namespace Vorlicket {
 
@@ -11,6 +12,13 @@ public:
     static inline engine::Ref<CheckInternet> instance;
 
     engine::Ref<engine::Object> loading;
+    // The panel's explanation (optional): after a retry that found the device still offline it
+    // says so, so the player sees the retry happened.
+    engine::Ref<engine::Text> explanation;
+    static constexpr const char* kNeedsConnection =
+        "Missing Line needs a connection to play. Check Wi-Fi or mobile data, then try again.";
+    static constexpr const char* kStillOffline =
+        "Still no connection. Check Wi-Fi or mobile data, then try again.";
 
     // Logs the check and returns whether the device reports any network reachable.
     bool CheckInternetConnection();
@@ -38,6 +46,7 @@ private:
     void ShowPanel(bool shown);
     void ShowLoading(bool shown);
     void ReleaseDrawing();
+    void Explain(const char* text);
 
     bool holdsDrawing_ = false;
 };

@@ -64,13 +64,13 @@ CheckInternet* BuildPanel(Engine& e, Object* root) {
     Label(e, UiObject(e, "InternetTitle", card, {390, 50}, {0, 50, 0}), "No internet connection",
           30, kInk);
     Text* line = Label(e, UiObject(e, "InternetText", card, {380, 90}, {0, -25, 0}),
-                       "Missing Line needs a connection to play. Check Wi-Fi or mobile data, "
-                       "then try again.",
-                       22, kInk);
+                       CheckInternet::kNeedsConnection, 22, kInk);
     line->bold = false;
+    line->balanceLines = true;
     Object* retry = RoundButton(e, "BtnRetryInternet", card, {240, 80}, {0, -130, 0}, {0.5f, 0.5f},
                                 kGreen, "RETRY");
     auto* check = panel->AddComponent<CheckInternet>();
+    check->explanation = line;
     onClick(retry, [ref = engine::Ref<CheckInternet>(check)] {
         GameCtr::SoundManager::SoundMng::PlayClick();
         if (CheckInternet* c = ref.Get()) c->CloseInternet();

@@ -65,6 +65,7 @@ TEST(Connectivity, RetryingOfflineWaitsBehindTheIndicatorThenShowsThePanelAgain)
     g.h.Frames(kRetestFrames);
     EXPECT_EQ(g.log.LinesWith(kCheckLine), checks + 2) << "the re-test checks once";
     EXPECT_TRUE(g.PanelShown());
+    EXPECT_EQ(CheckInternet::instance->explanation->text, CheckInternet::kStillOffline);
     EXPECT_FALSE(g.LoadingShown());
     EXPECT_FALSE(g.DrawingOn());
 }
