@@ -66,6 +66,7 @@ void CheckInternet::OnInternet() {
 }
 
 void CheckInternet::CloseInternet() {
+    const bool retry = object().activeSelf();  // the panel was up: the player asked again
     bool connected = CheckInternetConnection();
     ShowPanel(false);
     if (connected) {
@@ -75,8 +76,8 @@ void CheckInternet::CloseInternet() {
     }
     ShowLoading(true);
     CancelInvoke("CheckOnInternet");  // one re-test, however often the game moved on
-    Invoke("CheckOnInternet", kRetestSeconds, [this] {
-        Explain(kStillOffline);  // seen only if the panel comes back
+    Invoke("CheckOnInternet", kRetestSeconds, [this, retry] {
+        Explain(retry ? kStillOffline : kNeedsConnection);  // seen only if the panel comes back
         CheckOnInternet();
     });
 }

@@ -39,7 +39,12 @@ protected:
 Object* BuildLoading(Engine& e, Object* root) {
     Object* loading = UiObject(e, "InternetLoading", root, kReferenceSize, {});
     loading->AddComponent<Image>()->color = Color{kInk.r, kInk.g, kInk.b, 0.2f};  // takes presses
-    Object* wheel = UiObject(e, "InternetLoadingWheel", loading, {96, 96}, {});
+    Object* disc = UiObject(e, "InternetLoadingDisc", loading, {132, 132}, {});
+    auto* discImage = disc->AddComponent<Image>();
+    discImage->color = Color{kInk.r, kInk.g, kInk.b, 0.85f};
+    discImage->cornerRadius = 66;
+    discImage->raycastTarget = false;
+    Object* wheel = UiObject(e, "InternetLoadingWheel", disc, {96, 96}, {});
     wheel->AddComponent<Spin>();
     constexpr int kDots = 8;
     for (int i = 0; i < kDots; ++i) {

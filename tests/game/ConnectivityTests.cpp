@@ -116,6 +116,8 @@ TEST(Connectivity, GoingOfflineInPlayShowsThePanelAtTheNextMove) {
     EXPECT_TRUE(g.LoadingShown());
     g.h.Frames(kRetestFrames);
     EXPECT_TRUE(g.PanelShown());
+    EXPECT_EQ(CheckInternet::instance->explanation->text, CheckInternet::kNeedsConnection)
+        << "no retry yet";
     EXPECT_FALSE(g.DrawingOn());
     g.SetNetwork(Reachability::ViaLocalArea);
     ASSERT_TRUE(g.h.Click("BtnRetryInternet"));
