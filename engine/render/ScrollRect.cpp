@@ -13,6 +13,10 @@ namespace {
 // frame's step alone is noisy, and a finger that paused before lifting should not fling.
 constexpr double kVelocityWindow = 0.1;
 constexpr double kSampleTolerance = 1e-6;  // frame times are sums of floats
+// A drag no longer than this, released at least this fast, is a flick: one that catches the
+// content coasting its way keeps the caught speed too, so a long list is crossed in a few flicks.
+constexpr double kFlickSeconds = 0.5;
+constexpr float kFlickSpeed = 600;  // layout units per second
 }  // namespace
 
 ScrollRect::Span ScrollRect::ContentSpan() const {
@@ -70,10 +74,12 @@ double ScrollRect::Now() const {
 }
 
 void ScrollRect::OnPress() {
+    caught_ = velocity_;
     StopMovement();
     tracking_ = true;
     travelled_ = 0;
-    samples_.assign(1, {Now(), 0});
+    pressedAt_ = Now();
+    samples_.assign(1, {pressedAt_, 0});
 }
 
 void ScrollRect::OnDrag(float dy) {
@@ -99,6 +105,10 @@ void ScrollRect::OnRelease() {
         if (s.time <= now - kVelocityWindow + kSampleTolerance) from = &s;
     double seconds = now - from->time;
     float speed = seconds > 0 ? float(double(travelled_ - from->travelled) / seconds) : 0;
+    bool flick = now - pressedAt_ <= kFlickSeconds && std::fabs(speed) >= kFlickSpeed;
+    if (flick && caught_ * speed > 0) speed += caught_;
+    speed = std::clamp(speed, -maxSpeed, maxSpeed);
+    caught_ = 0;
     samples_.clear();
     velocity_ = inertia && std::fabs(speed) >= stopSpeed ? speed : 0;
 }

@@ -23,6 +23,7 @@ public:
     bool inertia = true;               // the content coasts after a drag
     float decelerationRate = 0.135f;   // share of the coasting speed left after one second
     float stopSpeed = 20;              // layout units per second below which coasting ends
+    float maxSpeed = 12000;            // layout units per second; repeated flicks add up to it
     Ref<Scrollbar> verticalScrollbar;  // shows the position and, dragged, sets it; may be empty
 
     // Moves the content up by dy units of this object's space (positive reveals what lies
@@ -38,6 +39,7 @@ public:
     // A drag, as the pointer routing reports it: a press on the view stops any coasting; each
     // drag step moves the content by dy (as ScrollBy); the release carries on at the speed of
     // the drag's last 0.1 s, so a finger that stopped before lifting leaves the content at rest.
+    // A quick flick that catches the content coasting its way adds to the caught speed.
     void OnPress();
     void OnDrag(float dy);
     void OnRelease();
@@ -67,6 +69,8 @@ private:
     float travelled_ = 0;
     std::vector<Sample> samples_;  // the drag's recent steps, oldest first
     float velocity_ = 0;
+    double pressedAt_ = 0;  // unscaled seconds
+    float caught_ = 0;      // the coasting speed the press stopped
 };
 
 }  // namespace engine

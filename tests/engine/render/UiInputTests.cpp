@@ -352,6 +352,18 @@ TEST(UiScrollViews, OnlyTheDragsLastTenthOfASecondSetsTheSpeed) {
     }
 }
 
+TEST(UiScrollViews, FlicksWhileCoastingAddUpAndAFlickBackStartsAfresh) {
+    ScrollScene s(40000);
+    s.Drag(560, 40, 3);
+    float one = s.scroll->velocity();
+    for (int i = 0; i < 10; ++i) s.Frame();
+    ASSERT_TRUE(s.scroll->IsCoasting());
+    s.Drag(560, 40, 3);  // the same flick again, on the coasting content
+    EXPECT_GT(s.scroll->velocity(), 1.5f * one);
+    s.Drag(400, -40, 3);  // the same flick the other way
+    EXPECT_NEAR(s.scroll->velocity(), -one, 1);
+}
+
 TEST(UiScrollViews, APressStopsAFlingAtOnceAndDoesNotClick) {
     ScrollScene s(20000, true);
     s.Drag(560, 40, 3);
