@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kGridColumns = 4;
 constexpr float kCellPitch = 120, kCellMargin = 8, kCellSize = 104;
+constexpr float kGridTop = -145, kGridHeight = 790;
+// The grid sits a little left of the middle to leave the panel's right edge to its scroll bar,
+// whose rectangle is wide enough for a thumb while the bar is drawn thin down its middle.
+constexpr float kGridShift = -14, kBarWidth = 44, kBarThickness = 8;
 
 // One cell of the level grid: its level group (a caption and the level button, the tile that
 // catches the press), its unlocked face (the number over the tile) and its locked face (the grey
@@ -84,8 +88,9 @@ LevelSelectionButtons BuildLevelSelection(Engine& e, LevelSelectionUI& ui) {
                                kBlue, "\u2190");
     Object* setting = RoundButton(e, "BtnSettingLevelSelection", panel, {84, 84}, {-62, -62, 0},
                                   {1, 1}, kGrey, "\u2699");
-    Object* view =
-        UiObject(e, "LevelGrid", panel, {kGridColumns * kCellPitch, 790}, {0, -145, 0}, {0.5f, 1});
+    const float gridWidth = kGridColumns * kCellPitch;
+    Object* view = UiObject(e, "LevelGrid", panel, {gridWidth, kGridHeight},
+                            {kGridShift, kGridTop, 0}, {0.5f, 1});
     view->pivot = {0.5f, 1};
     view->AddComponent<Image>()->color =
         Color{1, 1, 1, 0};  // catches the wheel and drags between cells
@@ -95,6 +100,16 @@ LevelSelectionButtons BuildLevelSelection(Engine& e, LevelSelectionUI& ui) {
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->content = content;
     scroll->cullContentChildren = true;  // 1401 cells, a few dozen in view
+    // Level 700 is a drag of the bar away, or a few flicks.
+    Object* barObject =
+        UiObject(e, "LevelGridScrollbar", panel, {kBarWidth, kGridHeight},
+                 {kGridShift + gridWidth / 2 + kBarWidth / 2, kGridTop, 0}, {0.5f, 1});
+    barObject->pivot = {0.5f, 1};
+    auto* bar = barObject->AddComponent<Scrollbar>();
+    bar->thickness = kBarThickness;
+    bar->trackColor = Color{kGrey.r, kGrey.g, kGrey.b, 0.3f};
+    bar->handleColor = kInk;
+    scroll->verticalScrollbar = bar;
     return {back, setting};
 }
 

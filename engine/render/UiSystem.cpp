@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Button.h"
 #include "engine/render/InputField.h"
+#include "engine/render/Scrollbar.h"
 #include "engine/render/Slider.h"
 #include "engine/render/UiLayout.h"
 
@@ -35,8 +36,8 @@ bool OnScreen(Vec2 p, Vec2 screen) {
 
 UiSystem::Widget UiSystem::WidgetAt(Object* hit) {
     for (Object* o = hit; o; o = o->parent()) {
-        Widget w{Live<Button>(*o), Live<Slider>(*o), Live<InputField>(*o)};
-        if (w.button || w.slider || w.field) return w;
+        Widget w{Live<Button>(*o), Live<Slider>(*o), Live<InputField>(*o), Live<Scrollbar>(*o)};
+        if (w.button || w.slider || w.field || w.scrollbar) return w;
     }
     return {};
 }
@@ -82,6 +83,10 @@ bool UiSystem::IsPressed(const Button& button) const {
     return pressedButton_.Get() == &button && pressedInside_;
 }
 
+bool UiSystem::IsDragging(const Scrollbar& bar) const {
+    return draggedBar_.Get() == &bar;
+}
+
 InputField* UiSystem::focusedField() const {
     return focused_.Get();
 }
@@ -123,15 +128,28 @@ void UiSystem::Press(Vec2 p) {
     pressedInside_ = w.button != nullptr;
     draggedSlider_ = w.slider && w.slider->interactable ? w.slider : nullptr;
     pressedField_ = w.field;
+    draggedBar_ = w.scrollbar && w.scrollbar->interactable ? w.scrollbar : nullptr;
     pressedScroll_ = ScrollAt(hit);
     scrolling_ = false;
     pressStart_ = lastPointer_ = p;
+    if (ScrollRect* scroll = pressedScroll_.Get()) {
+        if (scroll->IsCoasting()) {
+            // The press catches the moving content; it is not a tap on whatever passed under it.
+            pressedButton_.Reset();
+            pressedInside_ = false;
+            pressedField_.Reset();
+        }
+        scroll->OnPress();
+    }
     if (Slider* s = draggedSlider_.Get()) SlideTo(*s, p);
+    if (Scrollbar* bar = draggedBar_.Get()) GrabScrollbar(*bar, p);
 }
 
 void UiSystem::Drag(Vec2 p) {
     if (Slider* s = draggedSlider_.Get()) {
         if (s->interactable && s->IsActiveAndEnabled()) SlideTo(*s, p);
+    } else if (Scrollbar* bar = draggedBar_.Get()) {
+        if (bar->interactable && bar->IsActiveAndEnabled()) DragScrollbar(*bar, p);
     } else if (ScrollRect* scroll = pressedScroll_.Get(); scroll && scroll->IsActiveAndEnabled()) {
         if (!scrolling_ && Distance(p, pressStart_) > dragThreshold) {
             // The drag belongs to the scroll view now: nothing under it clicks, and the content
@@ -152,9 +170,15 @@ void UiSystem::Release(Vec2 p) {
     Button* button = pressedButton_.Get();
     bool click = button && button == w.button && button->interactable;
     Ref<InputField> field = pressedField_.Get() == w.field ? pressedField_ : nullptr;
+    if (ScrollRect* scroll = pressedScroll_.Get(); scroll && scroll->IsActiveAndEnabled()) {
+        // The pointer's last step counts towards the drag and the speed it leaves with.
+        if (scrolling_) ScrollByPixels(*scroll, p - lastPointer_);
+        scroll->OnRelease();
+    }
     pressedButton_.Reset();
     pressedInside_ = false;
     draggedSlider_.Reset();
+    draggedBar_.Reset();
     pressedField_.Reset();
     pressedScroll_.Reset();
     scrolling_ = false;
@@ -165,8 +189,10 @@ void UiSystem::Release(Vec2 p) {
 
 void UiSystem::Wheel(Vec2 p, float steps) {
     // Wheel steps up (positive) move towards the content's top.
-    if (ScrollRect* scroll = ScrollAt(HitTest(p)))
+    if (ScrollRect* scroll = ScrollAt(HitTest(p))) {
+        scroll->StopMovement();
         scroll->ScrollBy(-steps * scroll->scrollSensitivity);
+    }
 }
 
 void UiSystem::Edit(const Input& input) {
@@ -180,12 +206,31 @@ void UiSystem::Edit(const Input& input) {
 void UiSystem::ScrollByPixels(ScrollRect& scroll, Vec2 pixelDelta) {
     Vec2 local =
         UiToPixels(scroll.object(), ScreenSize(*engine_)).Inverse().ApplyVector(pixelDelta);
-    scroll.ScrollBy(local.y);
+    scroll.OnDrag(local.y);
 }
 
 void UiSystem::SlideTo(Slider& slider, Vec2 p) {
     Vec2 local = UiToPixels(slider.object(), ScreenSize(*engine_)).Inverse().Apply(p);
     slider.SetNormalizedValue(slider.NormalizedAt(local));
+}
+
+void UiSystem::GrabScrollbar(Scrollbar& bar, Vec2 p) {
+    float y = UiToPixels(bar.object(), ScreenSize(*engine_)).Inverse().Apply(p).y;
+    Scrollbar::Span handle = bar.HandleSpan();
+    if (y >= handle.bottom && y <= handle.top) {
+        barGrab_ = handle.top - y;
+        return;
+    }
+    // On the track: the handle's middle comes to the pointer (the content with it), and the
+    // drag goes on from there. A long list is crossed in one move, where paging would take
+    // dozens of presses.
+    barGrab_ = (handle.top - handle.bottom) / 2;
+    bar.value = bar.ValueForHandleTop(y + barGrab_);
+}
+
+void UiSystem::DragScrollbar(Scrollbar& bar, Vec2 p) {
+    float y = UiToPixels(bar.object(), ScreenSize(*engine_)).Inverse().Apply(p).y;
+    bar.value = bar.ValueForHandleTop(y + barGrab_);
 }
 
 }  // namespace engine

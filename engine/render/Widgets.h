@@ -5,6 +5,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/InputField.h"
 #include "engine/render/ScrollRect.h"
+#include "engine/render/Scrollbar.h"
 #include "engine/render/Slider.h"
 #include "engine/render/Text.h"
 #include "engine/render/UiLayout.h"

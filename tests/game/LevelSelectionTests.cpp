@@ -3,6 +3,7 @@
 #include "PlayHarness.h"
 
 #include "engine/render/Text.h"
+#include "engine/render/Widgets.h"
 #include "game/MoveWinStar.h"
 #include "shell/GameUIMgr.h"
 #include "shell/LevelSelectionUI.h"
@@ -172,4 +173,50 @@ TEST(LevelSelection, TheCaptionAndTheRingNameTheLevelOnScreenAlsoAfterASolve) {
             EXPECT_EQ(tile->outline.has_value(), int(i) + 1 == level) << "cell " << i + 1;
         }
     }
+}
+
+TEST(LevelSelection, FlicksAndTheScrollBarCrossTheGridAndATapAtRestStillPicks) {
+    PlayHarness h;
+    ASSERT_TRUE(h.Click("BtnLevelSelection"));
+    engine::Object* grid = Panel()->Find("LevelGrid");
+    auto* scroll = grid->GetComponent<engine::ScrollRect>();
+    engine::Object* barObject = Panel()->Find("LevelGridScrollbar");
+    ASSERT_TRUE(barObject);
+    auto* bar = barObject->GetComponent<engine::Scrollbar>();
+    ASSERT_EQ(scroll->verticalScrollbar.Get(), bar);
+    EXPECT_GE(barObject->size.x, 44) << "wide enough to grab on a phone";
+    const engine::Object& content = *scroll->content;
+    auto pointer = [&h](void (engine::Input::*act)(Vec2), Vec2 p) {
+        h.game->input().BeginFrame();
+        (h.game->input().*act)(p);
+        h.game->Frame(engine::Game::kHeadlessFrame);
+    };
+
+    // A flick up the grid: three quick steps, released while moving.
+    engine::Rect view = engine::ScreenRectOf(*grid);
+    float x = view.x + view.w / 2, y = view.y + view.h - 40;
+    pointer(&engine::Input::PointerDown, {x, y});
+    for (int i = 1; i <= 3; ++i) pointer(&engine::Input::PointerMove, {x, y - 60.0f * float(i)});
+    pointer(&engine::Input::PointerUp, {x, y - 180});
+    float released = content.localPosition.y;
+    h.Frames(300);
+    EXPECT_FALSE(scroll->IsCoasting());
+    EXPECT_GT(content.localPosition.y, 3 * released) << "the grid coasts on after the finger";
+
+    // The handle dragged from where it is to the middle of the bar: the middle of the grid.
+    engine::Vec2 screen{float(h.engine().screenWidth), float(h.engine().screenHeight)};
+    engine::Affine toPixels = engine::UiToPixels(*barObject, screen);
+    engine::Scrollbar::Span handle = bar->HandleSpan();
+    Vec2 grip = toPixels.Apply({0, (handle.top + handle.bottom) / 2});
+    engine::Rect track = engine::ScreenRectOf(*barObject);
+    Vec2 middle{track.x + track.w / 2, track.y + track.h / 2};
+    pointer(&engine::Input::PointerDown, grip);
+    pointer(&engine::Input::PointerMove, {grip.x, (grip.y + middle.y) / 2});
+    pointer(&engine::Input::PointerMove, middle);
+    pointer(&engine::Input::PointerUp, middle);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.5f, 1e-3f);
+    h.Frames(30);
+    ASSERT_TRUE(h.Click("BtnLevel700")) << "level 700 is in view";
+    EXPECT_EQ(h.mgr()._level, 700);
+    EXPECT_FALSE(Panel()->activeSelf());
 }

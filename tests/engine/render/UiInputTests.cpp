@@ -215,7 +215,8 @@ TEST(UiScrollViews, ScrollByWheelAndDragWithinTheContentAndClipIt) {
     s.Render();
     EXPECT_TRUE(ColorNear(s.At(270, 455), kRed));
     s.Press({270, 455});
-    s.Move({270, 400});  // a drag, not a click
+    s.Move({270, 400});                              // a drag, not a click
+    for (int i = 0; i < 8; ++i) s.Move({270, 400});  // held still before lifting: no coasting
     s.Release({270, 400});
     EXPECT_EQ(clicks, 0);
     EXPECT_NEAR(content->localPosition.y, 255, 1e-3f);
@@ -253,6 +254,166 @@ TEST(UiScrollViews, ACullingViewSkipsTheRowsOutOfViewWholeAndKeepsTheOnesInView)
     content->Find("Row21")->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
     s.Click({270, 455});  // row 21 spans pixels 430..480
     EXPECT_EQ(clicks, 1);
+}
+
+namespace {
+// A 200 x 200 scroll view in the canvas's middle (pixels 170..370 by 380..580) over a content of
+// the given height hanging from the viewport's top, optionally with a row button every 50 units.
+struct ScrollScene : UiScene {
+    Object* view = engine.CreateObject("View", canvas);
+    ScrollRect* scroll = view->AddComponent<ScrollRect>();
+    Object* content = engine.CreateObject("Content", view);
+    int clicks = 0;
+
+    explicit ScrollScene(float height, bool rows = false) {
+        view->size = {200, 200};
+        content->size = {200, height};
+        content->anchor = content->pivot = {0.5f, 1};
+        scroll->content = content;
+        for (int i = 0; rows && i < int(height / 50); ++i) {
+            Object* row =
+                AddImage(content, kRed, {200, 48}, {0, -50.0f * float(i), 0}, {0.5f, 1}, {0.5f, 1});
+            row->AddComponent<Button>()->onClick.AddListener([this] { ++clicks; });
+        }
+        Frame();
+    }
+    float y() const { return content->localPosition.y; }
+    // Presses at pixel (270, fromY), moves `step` pixels up per frame for `steps` frames, holds
+    // still for `hold` frames and lifts.
+    void Drag(float fromY, float step, int steps, int hold = 0) {
+        Press({270, fromY});
+        float at = fromY;
+        for (int i = 0; i < steps; ++i) Move({270, at -= step});
+        for (int i = 0; i < hold; ++i) Move({270, at});
+        Release({270, at});
+    }
+    // Frames of `seconds` until the content rests, at most `limit`; the content must never move
+    // back or past the end on the way.
+    int CoastToRest(int limit, float seconds = kFrame) {
+        for (int frames = 0; frames < limit; ++frames) {
+            if (!scroll->IsCoasting()) return frames;
+            float before = y();
+            input.BeginFrame();
+            engine.Step(seconds);
+            EXPECT_GE(y(), before);
+            EXPECT_LE(y(), content->size.y - view->size.y);
+        }
+        return limit;
+    }
+};
+}  // namespace
+
+TEST(UiScrollViews, AFlickCoastsOnAtAnyFrameRateThenRests) {
+    // Three frames of 40 pixels up, released: 120 units dragged.
+    std::vector<float> rests;
+    for (float frame : {1.0f / 30, 1.0f / 60, 1.0f / 144}) {
+        ScrollScene s(20000);
+        s.Drag(560, 40, 3);
+        EXPECT_GT(s.scroll->velocity(), 1000) << "the drag's speed carries on";
+        int frames = s.CoastToRest(int(6 / frame), frame);
+        EXPECT_LT(float(frames) * frame, 4) << "rests within a few seconds";
+        EXPECT_GT(s.y(), 4 * 120) << "a flick travels much further than the drag";
+        s.Frame();
+        rests.push_back(s.y());
+    }
+    // The same flick ends in the same place whatever the frame length (the last few units of
+    // coasting are cut off below the stopping speed).
+    EXPECT_NEAR(rests[0], rests[1], 10);
+    EXPECT_NEAR(rests[2], rests[1], 10);
+
+    ScrollScene shortList(800);  // 600 units of scrolling
+    shortList.Drag(560, 60, 3);
+    EXPECT_LT(shortList.CoastToRest(60), 60) << "stops on reaching the end";
+    EXPECT_FLOAT_EQ(shortList.y(), 600);
+    EXPECT_FLOAT_EQ(shortList.scroll->verticalNormalizedPosition(), 0);
+}
+
+TEST(UiScrollViews, OnlyTheDragsLastTenthOfASecondSetsTheSpeed) {
+    struct Case {
+        const char* what;
+        float step;
+        int steps, hold;
+        bool coasts;
+    };
+    const Case cases[] = {
+        {"a slow drag held still before lifting", 2, 40, 8, false},
+        {"a fast drag held still before lifting", 40, 3, 8, false},
+        {"a slow drag lifted while moving", 2, 40, 0, true},
+    };
+    for (const Case& c : cases) {
+        ScrollScene s(20000);
+        s.Drag(560, c.step, c.steps, c.hold);
+        float released = s.y();
+        // The release's own frame already coasts a little.
+        EXPECT_NEAR(released, c.step * float(c.steps), c.coasts ? 5 : 1e-3f) << c.what;
+        EXPECT_EQ(s.scroll->IsCoasting(), c.coasts) << c.what;
+        for (int i = 0; i < 120; ++i) s.Frame();
+        EXPECT_EQ(s.y() > released + 1, c.coasts) << c.what;
+    }
+}
+
+TEST(UiScrollViews, FlicksWhileCoastingAddUpAndAFlickBackStartsAfresh) {
+    ScrollScene s(40000);
+    s.Drag(560, 40, 3);
+    float one = s.scroll->velocity();
+    for (int i = 0; i < 10; ++i) s.Frame();
+    ASSERT_TRUE(s.scroll->IsCoasting());
+    s.Drag(560, 40, 3);  // the same flick again, on the coasting content
+    EXPECT_GT(s.scroll->velocity(), 1.5f * one);
+    s.Drag(400, -40, 3);  // the same flick the other way
+    EXPECT_NEAR(s.scroll->velocity(), -one, 1);
+}
+
+TEST(UiScrollViews, APressStopsAFlingAtOnceAndDoesNotClick) {
+    ScrollScene s(20000, true);
+    s.Drag(560, 40, 3);
+    for (int i = 0; i < 10; ++i) s.Frame();
+    ASSERT_TRUE(s.scroll->IsCoasting());
+    float caught = s.y();
+    s.Press({270, 480});
+    EXPECT_FLOAT_EQ(s.y(), caught) << "stopped on the press's frame";
+    EXPECT_FALSE(s.scroll->IsCoasting());
+    s.Release({270, 480});
+    for (int i = 0; i < 30; ++i) s.Frame();
+    EXPECT_FLOAT_EQ(s.y(), caught);
+    EXPECT_EQ(s.clicks, 0) << "the press caught the list, it did not pick a row";
+    s.Click({270, 480});
+    EXPECT_EQ(s.clicks, 1) << "at rest, a tap picks the row under it";
+}
+
+TEST(UiScrollbars, TheHandleFollowsThePointerAndTheContentFollowsTheHandle) {
+    ScrollScene s(2000);  // 1800 units of scrolling
+    // The bar right of the view, 44 wide, 200 tall: local y -100..100 is pixel y 580..380.
+    Object* barObject = s.engine.CreateObject("Bar", s.canvas);
+    barObject->size = {44, 200};
+    barObject->localPosition = {130, 0, 0};
+    auto* bar = barObject->AddComponent<Scrollbar>();
+    s.scroll->verticalScrollbar = bar;
+    s.Frame();
+    EXPECT_FLOAT_EQ(bar->size, 0.1f);
+    EXPECT_FLOAT_EQ(bar->value, 1);
+    Scrollbar::Span handle = bar->HandleSpan();  // the 60-unit minimum, not 20
+    EXPECT_FLOAT_EQ(handle.top, 100);
+    EXPECT_FLOAT_EQ(handle.bottom, 40);
+
+    s.Press({400, 390});  // on the handle, 10 below its top
+    s.Move({400, 460});   // 70 down: the handle's top at 30, halfway along its 140 of travel
+    EXPECT_NEAR(bar->HandleSpan().top, 30, 1e-3f) << "the handle stays under the pointer";
+    EXPECT_NEAR(s.y(), 900, 0.05f);
+    s.Move({400, 900});  // far past the bottom
+    EXPECT_NEAR(s.y(), 1800, 0.05f);
+    EXPECT_FLOAT_EQ(bar->value, 0);
+    s.Release({400, 900});
+    for (int i = 0; i < 30; ++i) s.Frame();
+    EXPECT_NEAR(s.y(), 1800, 0.05f) << "the bar leaves no speed behind";
+
+    s.Press({400, 480});  // the track's middle, above the handle: the handle centres there
+    EXPECT_NEAR(bar->HandleSpan().top, 30, 1e-3f);
+    EXPECT_NEAR(s.y(), 900, 0.05f);
+    s.Move({400, 410});  // and drags on from there
+    EXPECT_NEAR(bar->HandleSpan().top, 100, 1e-3f);
+    EXPECT_NEAR(s.y(), 0, 0.05f);
+    s.Release({400, 410});
 }
 
 TEST(UiSystem, ReportsScreenPointsAndWhetherThePointerIsOverTheInterface) {
