@@ -1,8 +1,5 @@
 #include "shell/InternetPanel.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "engine/render/Canvas.h"
 #include "engine/render/Widgets.h"
 #include "shell/Canvas.h"
@@ -24,18 +21,6 @@ namespace {
 
 constexpr int kKeptCanvasOrder = 500;  // over every screen's canvas (10), under the ads (1000)
 
-// Turns its object steadily, on unscaled time, while it is shown.
-class Spin : public engine::Behaviour<Spin> {
-public:
-    float degreesPerSecond = -300;  // clockwise
-
-protected:
-    void Update() override {
-        object().localRotation = std::fmod(
-            object().localRotation + degreesPerSecond * engine().time.unscaledDeltaTime, 360.0f);
-    }
-};
-
 Object* BuildLoading(Engine& e, Object* root) {
     Object* loading = UiObject(e, "InternetLoading", root, kReferenceSize, {});
     loading->AddComponent<Image>()->color = Color{kInk.r, kInk.g, kInk.b, 0.2f};  // takes presses
@@ -44,19 +29,7 @@ Object* BuildLoading(Engine& e, Object* root) {
     discImage->color = Color{kInk.r, kInk.g, kInk.b, 0.85f};
     discImage->cornerRadius = 66;
     discImage->raycastTarget = false;
-    Object* wheel = UiObject(e, "InternetLoadingWheel", disc, {96, 96}, {});
-    wheel->AddComponent<Spin>();
-    constexpr int kDots = 8;
-    for (int i = 0; i < kDots; ++i) {
-        float angle = 2 * std::numbers::pi_v<float> * float(i) / kDots;
-        float size = 10 + 2.0f * float(i);  // a tail that grows toward the head
-        Object* dot = UiObject(e, "Dot", wheel, {size, size},
-                               {38 * std::cos(angle), 38 * std::sin(angle), 0});
-        auto* image = dot->AddComponent<Image>();
-        image->color = Color{kWhite.r, kWhite.g, kWhite.b, 0.35f + 0.65f * float(i) / kDots};
-        image->cornerRadius = size / 2;
-        image->raycastTarget = false;
-    }
+    Spinner(e, disc, {}, 96, kWhite);
     loading->SetActive(false);
     return loading;
 }

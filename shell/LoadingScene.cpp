@@ -1,13 +1,9 @@
 #include "shell/LoadingScene.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "engine/render/Widgets.h"
 #include "net/NetMonobehavior.h"
 #include "net/PushMessaging.h"
 #include "services/AdsConfig.h"
-#include "shell/Loading.h"
 #include "shell/ReferenceSize.h"
 #include "shell/SceneLoader.h"
 #include "shell/ScreenKit.h"
@@ -17,33 +13,12 @@ namespace Vorlicket {
 using namespace engine;
 using namespace palette;
 
-namespace {
-
-// A ring of dots fading from ink to nothing; turning it reads as a spinner.
-void BuildSpinner(Engine& e, Object* parent) {
-    Object* spinner = UiObject(e, "Spinner", parent, {120, 120}, {0, 40, 0});
-    constexpr int kDots = 10;
-    for (int i = 0; i < kDots; ++i) {
-        float angle = 2 * std::numbers::pi_v<float> * float(i) / kDots;
-        float dotSize = 12 + 8 * float(i) / kDots;
-        Object* dot = UiObject(e, "Dot", spinner, {dotSize, dotSize},
-                               {48 * std::cos(angle), 48 * std::sin(angle), 0});
-        auto* image = dot->AddComponent<Image>();
-        image->color = Color{kInk.r, kInk.g, kInk.b, 0.15f + 0.85f * float(i) / kDots};
-        image->cornerRadius = dotSize / 2;
-        image->raycastTarget = false;
-    }
-    spinner->AddComponent<Loading>();
-}
-
-}  // namespace
-
 void BuildLoadingScene(Engine& e, const TzNetWork::ServerSettings& server) {
     ScreenCamera(e);
     Object* canvas = ScreenCanvas(e);
     Object* screen = UiObject(e, "LoadingScreen", canvas, kReferenceSize, {});
     TitleBlock(e, screen, 260);
-    BuildSpinner(e, screen);
+    Spinner(e, screen, {0, 40, 0}, 120, kInk);
 
     Object* barObject = UiObject(e, "LoadingBar", screen, {360, 26}, {0, -150, 0});
     auto* bar = barObject->AddComponent<Slider>();

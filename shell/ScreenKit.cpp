@@ -1,7 +1,9 @@
 #include "shell/ScreenKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,6 +16,7 @@
 #include "shell/Bg_Sound.h"
 #include "shell/Button_Sound.h"
 #include "shell/FixResolutionCanvas.h"
+#include "shell/Loading.h"
 #include "shell/ReferenceSize.h"
 #include "shell/SettingUI.h"
 #include "shell/SoundMng.h"
@@ -228,6 +231,25 @@ GameCtr::SoundManager::SoundMng& BuildSound(Engine& e, const std::string& soundD
     win->_clipClap3 = load("clap3");
     sound->AddComponent<vibration>();
     return *switches;
+}
+
+Object* Spinner(Engine& e, Object* parent, Vec3 position, float diameter, Color color) {
+    Object* spinner = UiObject(e, "Spinner", parent, {diameter, diameter}, position);
+    constexpr int kDots = 10;
+    const float scale = diameter / 120;
+    for (int i = 0; i < kDots; ++i) {
+        float angle = 2 * std::numbers::pi_v<float> * float(i) / kDots;
+        float dotSize = (12 + 8 * float(i) / kDots) * scale;
+        Object* dot =
+            UiObject(e, "Dot", spinner, {dotSize, dotSize},
+                     {0.4f * diameter * std::cos(angle), 0.4f * diameter * std::sin(angle), 0});
+        auto* image = dot->AddComponent<Image>();
+        image->color = Color{color.r, color.g, color.b, 0.15f + 0.85f * float(i) / kDots};
+        image->cornerRadius = dotSize / 2;
+        image->raycastTarget = false;
+    }
+    spinner->AddComponent<Loading>();
+    return spinner;
 }
 
 }  // namespace Vorlicket

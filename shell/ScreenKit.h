@@ -114,4 +114,9 @@ struct SettingsPanel {
 SettingsPanel BuildSettingsPanel(engine::Engine& e, engine::Object* canvas,
                                  GameCtr::SoundManager::SoundMng& switches);
 
+// A spinner ("Spinner"): a ring of `diameter` layout units of dots in `color`, fading from the
+// colour to nothing, turned by the Loading component.
+engine::Object* Spinner(engine::Engine& e, engine::Object* parent, engine::Vec3 position,
+                        float diameter, engine::Color color);
+
 }  // namespace Vorlicket
