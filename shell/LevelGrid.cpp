@@ -87,6 +87,8 @@ LevelSelectionButtons BuildLevelSelection(Engine& e, LevelSelectionUI& ui) {
     Object* view =
         UiObject(e, "LevelGrid", panel, {kGridColumns * kCellPitch, 790}, {0, -145, 0}, {0.5f, 1});
     view->pivot = {0.5f, 1};
+    view->stretch.y = true;  // the panel's height: 145 under its top, 25 over its bottom
+    view->size.y = -170;
     view->AddComponent<Image>()->color =
         Color{1, 1, 1, 0};  // catches the wheel and drags between cells
     Object* content =

@@ -75,6 +75,7 @@ void BuildMainScreen(Engine& e, const std::string& soundDir, const ServiceSettin
     auto* loader = flow->AddComponent<LoadScene>();
 
     Object* panel = UiObject(e, "MainPanel", canvas, kReferenceSize, {});
+    CoverScreenHeight(panel);  // the settings button keeps to the screen's top corner
     TitleBlock(e, panel, 290);
     BuildEmblem(e, panel);
     Object* best = UiObject(e, "BestLevel", panel, {400, 50}, {0, -110, 0});

@@ -1,9 +1,13 @@
 // Fitting the user interface to the screen's shape.
+#include <map>
+#include <string>
+
 #include "PlayHarness.h"
 
 #include "engine/render/Canvas.h"
 #include "engine/render/UiLayout.h"
 #include "shell/FixResolutionCanvas.h"
+#include "shell/ReferenceSize.h"
 
 using Vorlicket::ChooseFactor;
 using Vorlicket::FixResolutionCanvas;
@@ -107,5 +111,87 @@ TEST(ScreenFit, TheWorldViewWidensOnNarrowScreensOnly) {
         ASSERT_NE(camera, nullptr);
         EXPECT_NEAR(camera->orthographicSize, c.halfHeight, 1e-4) << c.w << " x " << c.h;
         EXPECT_GE(camera->ViewRect().w, 5.4f - 1e-4f) << "the widest pictures stay in view";
+    }
+}
+
+namespace {
+// The panels that cover the screen: the HUD, level selection, the settings and every dimmer.
+const char* const kFullScreenPanels[] = {"MainUI",        "Levelselection", "Poppup",     "Setting",
+                                         "PopupRateStar", "PopupPush",      "PopupUpdate"};
+
+engine::Object* Named(playtest::PlayHarness& game, const char* name) {
+    return engine::FindObjectByName(game.engine(), name);
+}
+
+// A control's distances from the screen's top and bottom edges, in pixels.
+struct EdgeGaps {
+    float top, bottom;
+};
+EdgeGaps GapsOf(playtest::PlayHarness& game, const char* name) {
+    engine::Object* o = Named(game, name);
+    if (!o) {
+        ADD_FAILURE() << "no " << name;
+        return {};
+    }
+    engine::Rect box = engine::ScreenRectOf(*o);
+    return {box.y, float(game.engine().screenHeight) - (box.y + box.h)};
+}
+}  // namespace
+
+TEST(ScreenFit, OnTallScreensTheHudsRowsKeepToTheScreensTopAndBottomEdges) {
+    // At 9:16 the reference layout fills the screen; a taller screen keeps the same gaps to its
+    // edges (in layout units, so scaled by its pixels per unit) instead of a band above the top
+    // row and below NEXT.
+    const char* topRow[] = {"Leveltext", "sugg", "BtnSetting", "BtnLevelSelection", "BtnMoreGames"};
+    std::map<std::string, EdgeGaps> reference;  // layout units, at 9:16
+    {
+        playtest::PlayHarness game;   // one play scene at a time: its parts are single instances
+        game.game->Resize(540, 960);  // one pixel per unit
+        game.Frames(1);
+        for (const char* name : topRow) reference[name] = GapsOf(game, name);
+        reference["NextLv"] = GapsOf(game, "NextLv");
+    }
+    for (auto [w, h] : {std::pair{400, 900}, std::pair{1080, 2400}}) {
+        playtest::PlayHarness game;
+        game.game->Resize(w, h);
+        game.Frames(1);
+        const float f = float(w) / Vorlicket::kReferenceWidth;
+        for (const char* name : topRow)
+            EXPECT_NEAR(GapsOf(game, name).top, reference[name].top * f, 1)
+                << name << " at " << w << " x " << h;
+        EXPECT_NEAR(GapsOf(game, "NextLv").bottom, reference["NextLv"].bottom * f, 1)
+            << "at " << w << " x " << h;
+        EXPECT_LT(GapsOf(game, "sugg").top, 30 * f) << "the top row sits at the very top";
+
+        for (const char* name : kFullScreenPanels) {
+            engine::Rect box = engine::ScreenRectOf(*Named(game, name));
+            EXPECT_TRUE(std::abs(box.x) < 0.5f && std::abs(box.y) < 0.5f &&
+                        std::abs(box.w - float(w)) < 0.5f && std::abs(box.h - float(h)) < 0.5f)
+                << name << " covers " << box.x << ", " << box.y << ", " << box.w << " x " << box.h
+                << " of the " << w << " x " << h << " screen";
+        }
+        // The level grid reaches down as far as the panel lets it.
+        EXPECT_NEAR(GapsOf(game, "LevelGrid").bottom, 25 * f, 1) << w << " x " << h;
+    }
+}
+
+TEST(ScreenFit, OnNineBySixteenAndWiderScreensNothingMoves) {
+    // The panels keep the reference layout's size, so everything in them lands where it did.
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1280, 720},
+                        std::pair{1536, 2048}}) {
+        playtest::PlayHarness game;
+        game.game->Resize(w, h);
+        game.Frames(1);
+        engine::Rect canvas = engine::ScreenRectOf(*Named(game, "Canvas"));
+        for (const char* name : kFullScreenPanels) {
+            engine::Object* panel = Named(game, name);
+            ASSERT_NE(panel, nullptr) << name;
+            engine::ScreenRectOf(*panel);  // fits the canvas to this screen
+            engine::Vec2 size = panel->RectSize();
+            EXPECT_NEAR(size.x, Vorlicket::kReferenceWidth, 1e-3f) << name << " at " << w;
+            EXPECT_NEAR(size.y, Vorlicket::kReferenceHeight, 1e-3f) << name << " at " << w;
+        }
+        EXPECT_NEAR(Named(game, "LevelGrid")->RectSize().y, 790, 1e-3f) << w << " x " << h;
+        EXPECT_GT(canvas.w, 0);
     }
 }
