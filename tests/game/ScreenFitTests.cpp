@@ -4,11 +4,15 @@
 
 #include "PlayHarness.h"
 
+#include "engine/log/Log.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/UiLayout.h"
+#include "shell/BGScale.h"
 #include "shell/FixResolutionCanvas.h"
 #include "shell/ReferenceSize.h"
 
+using Vorlicket::BGScale;
 using Vorlicket::ChooseFactor;
 using Vorlicket::FixResolutionCanvas;
 using Vorlicket::ResolutionFactor;
@@ -193,5 +197,98 @@ TEST(ScreenFit, OnNineBySixteenAndWiderScreensNothingMoves) {
         }
         EXPECT_NEAR(Named(game, "LevelGrid")->RectSize().y, 790, 1e-3f) << w << " x " << h;
         EXPECT_GT(canvas.w, 0);
+    }
+}
+
+namespace {
+// A picture of w x h world units (100 pixels to the unit) made at run time.
+std::shared_ptr<const engine::CachedImage> Picture(int w, int h) {
+    engine::draw::SurfaceHandle pixels(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * 100, h * 100));
+    return std::make_shared<const engine::CachedImage>(
+        engine::CachedImage{std::move(pixels), w * 100, h * 100});
+}
+
+struct Backdrop {
+    engine::Engine e;
+    engine::Object* picture = nullptr;
+    BGScale* stretch = nullptr;
+
+    // A 1080 x 1920 screen with a main camera of half-height 5 (unless told not to make one), and
+    // a background with its sprite renderer and BGScale.
+    explicit Backdrop(bool camera = true) {
+        e.screenWidth = 1080;
+        e.screenHeight = 1920;
+        if (camera) {
+            engine::Object* c = e.CreateObject("MainCamera");
+            c->tag = "MainCamera";
+            c->AddComponent<engine::Camera>()->orthographicSize = 5;
+        }
+        picture = e.CreateObject("Background");
+        stretch = picture->AddComponent<BGScale>();
+    }
+    engine::SpriteRenderer* AddSprite(std::shared_ptr<const engine::CachedImage> image) {
+        auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
+        sprite->picture = std::move(image);
+        stretch->spr = sprite;
+        return sprite;
+    }
+};
+}  // namespace
+
+TEST(ScreenFit, TheBackgroundSpansTheViewsWidthAndHalfItsHeightFromItsSizeAsItStands) {
+    struct Case {
+        engine::Vec3 scale;  // before the stretch
+        engine::Vec3 stretched;
+    } cases[] = {
+        {{1, 1, 3}, {0.5625f, 0.25f, 3}},    // 10 x 20 units: the view is 5.625 x 10
+        {{2, 2, 1}, {0.28125f, 0.125f, 1}},  // drawn at 20 x 40 units when its scene starts
+    };
+    for (const auto& c : cases) {
+        Backdrop b;
+        b.picture->localScale = c.scale;
+        b.AddSprite(Picture(10, 20));
+        engine::log::LogCapture log;
+        b.e.Step(1.0f / 60);
+        EXPECT_NEAR(b.picture->localScale.x, c.stretched.x, 1e-5f);
+        EXPECT_NEAR(b.picture->localScale.y, c.stretched.y, 1e-5f);
+        EXPECT_EQ(b.picture->localScale.z, c.stretched.z) << "z is kept";
+        EXPECT_EQ(log.Count(spdlog::level::warn), 0);
+
+        b.e.screenWidth = 1920;  // it stretches once, as its scene starts
+        b.e.Step(1.0f / 60);
+        EXPECT_NEAR(b.picture->localScale.x, c.stretched.x, 1e-5f);
+    }
+}
+
+TEST(ScreenFit, ABackgroundWithoutSpriteCameraOrSizeSaysSoOnceAndKeepsItsScale) {
+    struct Case {
+        const char* what;
+        bool camera;
+        bool sprite;
+        bool image;  // the sprite renderer shows a picture
+        int w, h;    // of the picture, world units
+        int screenHeight;
+        const char* logged;
+    } cases[] = {
+        {"no sprite", true, false, false, 10, 20, 1920, "has no sprite"},
+        {"no camera", false, true, true, 10, 20, 1920, "finds no main camera"},
+        {"a sprite showing nothing", true, true, false, 10, 20, 1920, "has no size"},
+        {"a picture with no width", true, true, true, 0, 20, 1920, "has no size"},
+        {"a picture with no height", true, true, true, 10, 0, 1920, "has no size"},
+        {"a screen with no height", true, true, true, 10, 20, 0, "has no size"},
+    };
+    for (const auto& c : cases) {
+        Backdrop b(c.camera);
+        b.e.screenHeight = c.screenHeight;
+        b.picture->localScale = {1.5f, 1.5f, 1};
+        if (c.sprite) b.AddSprite(c.image ? Picture(c.w, c.h) : nullptr);
+        engine::log::LogCapture log;
+        b.e.Step(1.0f / 60);
+        b.e.Step(1.0f / 60);
+        EXPECT_EQ(b.picture->localScale, (engine::Vec3{1.5f, 1.5f, 1})) << c.what;
+        EXPECT_EQ(log.Count(spdlog::level::warn), 1) << c.what;
+        EXPECT_TRUE(log.Contains(spdlog::level::warn, c.logged)) << c.what;
+        EXPECT_TRUE(log.Contains("'Background'")) << c.what << ": the line names the object";
     }
 }
