@@ -175,6 +175,10 @@ SettingsPanel BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManage
     using GameCtr::SoundManager::SoundMng;
     Object* panel = UiObject(e, "Setting", canvas, kReferenceSize, {});
     CoverScreenHeight(panel);
+    // An opaque sheet: on screens wider than the layout it covers the sides as well, where the
+    // main screen's background would show beside it. Its controls are centred, so none moves.
+    panel->stretch.x = true;
+    panel->size.x = 0;
     panel->AddComponent<Image>()->color = kPaper;
     auto* ui = panel->AddComponent<SettingUI>();
     Label(e, UiObject(e, "SettingTitle", panel, {400, 80}, {0, 300, 0}), "Settings", 48, kInk);

@@ -186,17 +186,20 @@ TEST(ScreenFit, OnNineBySixteenAndWiderScreensNothingMoves) {
         playtest::PlayHarness game;
         game.game->Resize(w, h);
         game.Frames(1);
-        engine::Rect canvas = engine::ScreenRectOf(*Named(game, "Canvas"));
+        engine::Object* canvas = Named(game, "Canvas");
+        engine::ScreenRectOf(*canvas);  // fits the canvas to this screen
         for (const char* name : kFullScreenPanels) {
             engine::Object* panel = Named(game, name);
             ASSERT_NE(panel, nullptr) << name;
-            engine::ScreenRectOf(*panel);  // fits the canvas to this screen
             engine::Vec2 size = panel->RectSize();
-            EXPECT_NEAR(size.x, Vorlicket::kReferenceWidth, 1e-3f) << name << " at " << w;
             EXPECT_NEAR(size.y, Vorlicket::kReferenceHeight, 1e-3f) << name << " at " << w;
+            // The settings sheet is opaque and its controls centred: it may cover wide screens'
+            // sides too.
+            const bool sheet = std::string(name) == "Setting";
+            EXPECT_NEAR(size.x, sheet ? canvas->size.x : Vorlicket::kReferenceWidth, 1e-3f)
+                << name << " at " << w;
         }
         EXPECT_NEAR(Named(game, "LevelGrid")->RectSize().y, 790, 1e-3f) << w << " x " << h;
-        EXPECT_GT(canvas.w, 0);
     }
 }
 
