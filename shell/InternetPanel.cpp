@@ -24,6 +24,7 @@ constexpr int kKeptCanvasOrder = 500;  // over every screen's canvas (10), under
 Object* BuildLoading(Engine& e, Object* root) {
     Object* loading = UiObject(e, "InternetLoading", root, kReferenceSize, {});
     loading->AddComponent<Image>()->color = Color{kInk.r, kInk.g, kInk.b, 0.2f};  // takes presses
+    CoverScreenHeight(loading);
     Object* disc = UiObject(e, "InternetLoadingDisc", loading, {132, 132}, {});
     auto* discImage = disc->AddComponent<Image>();
     discImage->color = Color{kInk.r, kInk.g, kInk.b, 0.85f};

@@ -92,6 +92,8 @@ LevelSelectionButtons BuildLevelSelection(Engine& e, LevelSelectionUI& ui) {
     Object* view = UiObject(e, "LevelGrid", panel, {gridWidth, kGridHeight},
                             {kGridShift, kGridTop, 0}, {0.5f, 1});
     view->pivot = {0.5f, 1};
+    view->stretch.y = true;  // the panel's height: 145 under its top, 25 over its bottom
+    view->size.y = -170;
     view->AddComponent<Image>()->color =
         Color{1, 1, 1, 0};  // catches the wheel and drags between cells
     Object* content =
@@ -105,6 +107,8 @@ LevelSelectionButtons BuildLevelSelection(Engine& e, LevelSelectionUI& ui) {
         UiObject(e, "LevelGridScrollbar", panel, {kBarWidth, kGridHeight},
                  {kGridShift + gridWidth / 2 + kBarWidth / 2, kGridTop, 0}, {0.5f, 1});
     barObject->pivot = {0.5f, 1};
+    barObject->stretch.y = view->stretch.y;  // as tall as the grid on any screen
+    barObject->size.y = view->size.y;
     auto* bar = barObject->AddComponent<Scrollbar>();
     bar->thickness = kBarThickness;
     bar->trackColor = Color{kGrey.r, kGrey.g, kGrey.b, 0.3f};

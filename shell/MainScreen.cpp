@@ -1,8 +1,12 @@
 #include "shell/MainScreen.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "engine/input/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Widgets.h"
+#include "shell/BGScale.h"
 #include "shell/GameCtrMainScreen.h"
 #include "shell/LoadScene.h"
 #include "shell/LvlMainsceen.h"
@@ -61,10 +65,38 @@ Image* MoreGamesIcon(Engine& e, const char* name, Object* parent, Vec3 at) {
     return image;
 }
 
+// A soft band of the palette's gold, clear at its top edge and deepening towards its bottom;
+// BGScale stretches it to the screen, so it only needs enough pixels for its edges to stay crisp.
+std::shared_ptr<const CachedImage> SoftBand() {
+    constexpr int kWidth = 512, kHeight = 256;
+    draw::SurfaceHandle pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight));
+    cairo_t* cr = cairo_create(pixels.get());
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, kHeight);
+    cairo_pattern_add_color_stop_rgba(fade, 0, kGold.r, kGold.g, kGold.b, 0);
+    cairo_pattern_add_color_stop_rgba(fade, 1, kGold.r, kGold.g, kGold.b, 0.22);
+    cairo_set_source(cr, fade);
+    cairo_paint(cr);
+    cairo_pattern_destroy(fade);
+    cairo_destroy(cr);
+    cairo_surface_flush(pixels.get());
+    return std::make_shared<const CachedImage>(CachedImage{std::move(pixels), kWidth, kHeight});
+}
+
+// The band behind the lower half of the screen, under the play and more-games buttons.
+void BuildBackground(Engine& e, float halfHeight) {
+    Object* band = e.CreateObject("Background");
+    band->localPosition = {0, -halfHeight / 2, 0};  // the centre of the view's lower half
+    auto* sprite = band->AddComponent<SpriteRenderer>();
+    sprite->picture = SoftBand();
+    sprite->sortingOrder = -10;  // behind anything else in the world
+    band->AddComponent<BGScale>()->spr = sprite;
+}
+
 }  // namespace
 
 void BuildMainScreen(Engine& e, const std::string& soundDir, const ServiceSettings& services) {
-    ScreenCamera(e);
+    Camera* camera = ScreenCamera(e);
+    BuildBackground(e, camera->orthographicSize);
     Object* canvas = ScreenCanvas(e);
     KeepServices(e, services);
     if (!LvlMainsceen::ins) e.CreateObject("LvlMainsceen")->AddComponent<LvlMainsceen>();
@@ -75,6 +107,7 @@ void BuildMainScreen(Engine& e, const std::string& soundDir, const ServiceSettin
     auto* loader = flow->AddComponent<LoadScene>();
 
     Object* panel = UiObject(e, "MainPanel", canvas, kReferenceSize, {});
+    CoverScreenHeight(panel);  // the settings button keeps to the screen's top corner
     TitleBlock(e, panel, 290);
     BuildEmblem(e, panel);
     Object* best = UiObject(e, "BestLevel", panel, {400, 50}, {0, -110, 0});

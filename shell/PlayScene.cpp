@@ -181,6 +181,7 @@ PlayHud BuildHud(Engine& e, const SceneSettings& settings) {
     PlayHud h{};
     h.canvas = ScreenCanvas(e);
     h.panel = UiObject(e, "MainUI", h.canvas, kReferenceSize, {});
+    CoverScreenHeight(h.panel);  // the top row keeps to the screen's top, NEXT to its bottom
     h.ui = h.panel->AddComponent<MainUI>();
     h.ui->CheckMaxNextLv = settings.playableMaximum;
     Object* levelLabel = UiObject(e, "Leveltext", h.panel, {320, 64}, {0, -70, 0}, {0.5f, 1});
@@ -231,6 +232,7 @@ PlayPopups BuildPopups(Engine& e, Object* canvas, const SceneSettings& settings,
                        SoundMng& switches) {
     PlayPopups p{};
     p.selection = UiObject(e, "Levelselection", canvas, kReferenceSize, {});
+    CoverScreenHeight(p.selection);
     p.selectionUi = p.selection->AddComponent<LevelSelectionUI>();
     p.selectionButtons = BuildLevelSelection(e, *p.selectionUi);
 

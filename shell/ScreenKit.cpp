@@ -29,7 +29,7 @@ using namespace engine;
 using namespace palette;
 
 Text* Label(Engine& e, Object* parent, const std::string& text, float fontSize, Color color) {
-    Object* o = UiObject(e, "Label", parent, parent->size, {});
+    Object* o = UiObject(e, "Label", parent, parent->RectSize(), {});
     auto* t = o->AddComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -49,7 +49,13 @@ Object* RoundButton(Engine& e, const char* name, Object* parent, Vec2 size, Vec3
     return o;
 }
 
+void CoverScreenHeight(Object* panel) {
+    panel->stretch.y = true;
+    panel->size.y = 0;  // the canvas's height, nothing added
+}
+
 void DimBehind(Object* panel) {
+    CoverScreenHeight(panel);
     auto* dim = panel->AddComponent<Image>();
     dim->color = Color{kInk.r, kInk.g, kInk.b, 0.45f};
 }
@@ -171,6 +177,11 @@ Object* SwitchRow(Engine& e, Object* panel, const char* name, const char* button
 SettingsPanel BuildSettingsPanel(Engine& e, Object* canvas, GameCtr::SoundManager::SoundMng& s) {
     using GameCtr::SoundManager::SoundMng;
     Object* panel = UiObject(e, "Setting", canvas, kReferenceSize, {});
+    CoverScreenHeight(panel);
+    // An opaque sheet: on screens wider than the layout it covers the sides as well, where the
+    // main screen's background would show beside it. Its controls are centred, so none moves.
+    panel->stretch.x = true;
+    panel->size.x = 0;
     panel->AddComponent<Image>()->color = kPaper;
     auto* ui = panel->AddComponent<SettingUI>();
     Label(e, UiObject(e, "SettingTitle", panel, {400, 80}, {0, 300, 0}), "Settings", 48, kInk);

@@ -31,8 +31,13 @@ inline const engine::Color kGrey = engine::Color::Rgb(0x9aa5b1);
 inline const engine::Color kWhite = engine::Color::Rgb(0xffffff);
 }  // namespace palette
 
+// Makes a full-screen panel (built at kReferenceSize, centred on the canvas) as tall as the
+// canvas: on screens taller than 9:16 what is anchored to its top or bottom edge keeps to the
+// screen's edge. It stays as wide as the reference layout, so 9:16 and wider screens, where the
+// canvas is the reference layout's height, show it as before.
+void CoverScreenHeight(engine::Object* panel);
 // Dims what lies under a full-screen panel and takes every press over it, so no stroke starts
-// under the panel.
+// under the panel; the panel covers the screen's height (CoverScreenHeight).
 void DimBehind(engine::Object* panel);
 // The body of a popup: a white card with rounded corners and an ink outline.
 engine::Object* PopupCard(engine::Engine& e, const char* name, engine::Object* parent,

@@ -86,7 +86,16 @@ void Object::SetAsLastSibling() {
 
 static Vec2 AnchorPoint(const Object* parent, Vec2 anchor) {
     if (!parent) return {};
-    return (anchor - parent->pivot) * parent->size;
+    return (anchor - parent->pivot) * parent->RectSize();
+}
+
+Vec2 Object::RectSize() const {
+    if (!stretch.x && !stretch.y) return size;
+    Vec2 outer = parent_ ? parent_->RectSize() : Vec2{};
+    auto follow = [](bool on, float own, float parent) {
+        return on ? std::max(0.0f, parent + own) : own;
+    };
+    return {follow(stretch.x, size.x, outer.x), follow(stretch.y, size.y, outer.y)};
 }
 
 Affine Object::LocalMatrix() const {
@@ -183,6 +192,7 @@ std::shared_ptr<Object> Object::CloneInto(CloneState& state) const {
     copy->size = size;
     copy->pivot = pivot;
     copy->anchor = anchor;
+    copy->stretch = stretch;
     copy->activeSelf_ = activeSelf_;
     state.context.copies[weak_from_this()] = {this, copy};
     for (auto& c : components_) {

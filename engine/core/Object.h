@@ -40,6 +40,14 @@ public:
     Vec2 size{};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchor{0.5f, 0.5f};
+    // Stretching: on an axis where it is on, the rectangle follows the parent's size, and `size`
+    // on that axis is what it adds to it (0: the parent's size, -40: 40 units less). Anchor,
+    // pivot and localPosition place it as usual; with the anchor equal to the pivot its edges
+    // keep their distances to the parent's edges.
+    struct Stretch {
+        bool x = false;
+        bool y = false;
+    } stretch;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
@@ -62,8 +70,14 @@ public:
     Vec3 position() const;  // world position
     void SetPosition(Vec3 world);
     Vec2 lossyScale() const;
+    // The rectangle's size in layout units: `size`, with the stretched axes resolved against the
+    // parent's rectangle (never below 0).
+    Vec2 RectSize() const;
     // The rectangle in the object's own space (origin at the pivot).
-    Rect LocalRect() const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+    Rect LocalRect() const {
+        Vec2 s = RectSize();
+        return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

@@ -9,8 +9,12 @@ float SpriteRenderer::UnitsPerPixel() const {
     return 1.0f / (pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f);
 }
 
+const CachedImage* SpriteRenderer::Shown() const {
+    return picture ? image_.Image(picture) : image_.Image(sprite);
+}
+
 Vec2 SpriteRenderer::spriteSize() const {
-    const CachedImage* image = image_.Image(sprite);
+    const CachedImage* image = Shown();
     if (!image) return {};
     return Vec2{float(image->width), float(image->height)} * UnitsPerPixel();
 }
@@ -22,9 +26,10 @@ Rect SpriteRenderer::bounds() const {
 
 void SpriteRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
     if (color.a <= 0) return;
-    cairo_surface_t* pixels = image_.Surface(sprite, color);
+    cairo_surface_t* pixels =
+        picture ? image_.Surface(picture, color) : image_.Surface(sprite, color);
     if (!pixels) return;
-    const CachedImage& image = *image_.Image(sprite);
+    const CachedImage& image = *Shown();
     float u = UnitsPerPixel();
     // Image rows run downwards; world y runs up.
     Affine imageToLocal{u, 0, 0, -u, -float(image.width) * u / 2, float(image.height) * u / 2};

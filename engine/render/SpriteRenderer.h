@@ -13,6 +13,9 @@ public:
     std::string sprite;         // path of a PNG file, read once per run; "" for none
     float pixelsPerUnit = 100;  // image pixels per world unit (at scale 1)
     Color color{1, 1, 1, 1};    // tint: the colour multiplies the image, alpha fades it
+    // Pixels made at run time, shown in place of sprite when set; shared and read-only, so
+    // copies of the renderer share it.
+    std::shared_ptr<const CachedImage> picture;
 
     // The world box around the drawn image; zero size at the object when there is no image.
     Rect bounds() const;
@@ -23,6 +26,7 @@ public:
 
 private:
     float UnitsPerPixel() const;
+    const CachedImage* Shown() const;  // the picture, else the sprite's image; nullptr for none
     mutable TintedImage image_;
 };
 

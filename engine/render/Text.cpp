@@ -10,7 +10,7 @@ TextStyle Text::Style() const {
 }
 
 const TextLayout& Text::Layout() const {
-    return layout_.Get(text, Style(), object().size);
+    return layout_.Get(text, Style(), object().RectSize());
 }
 
 void Text::DrawUi(cairo_t* cr, Color tint) const {

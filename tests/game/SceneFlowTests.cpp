@@ -12,6 +12,7 @@
 #include "engine/app/Game.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/device/FakeDevice.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/UiLayout.h"
 #include "engine/render/UiSystem.h"
 #include "engine/render/Widgets.h"
@@ -368,4 +369,22 @@ TEST(SceneFlow, EveryScreensLayoutIsScaledToFitTheScreen) {
             EXPECT_LE(box.w, float(w) + 0.5f);
             EXPECT_LE(box.h, float(h) + 0.5f);
         }
+}
+
+TEST(SceneFlow, TheMainScreensBackgroundBandFillsTheLowerHalfOfAnyScreen) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{400, 900}, std::pair{1280, 720}}) {
+        FlowGame flow(Vorlicket::kMainScreenScene);
+        flow.game->Resize(w, h);
+        flow.Frames(2);
+        engine::Object* band = flow.Find("Background");
+        ASSERT_NE(band, nullptr);
+        auto* sprite = band->GetComponent<engine::SpriteRenderer>();
+        auto* camera = engine::Camera::Main(flow.engine());
+        ASSERT_TRUE(sprite && camera);
+        engine::Rect seen = camera->ViewRect(), drawn = sprite->bounds();
+        EXPECT_NEAR(drawn.x, seen.x, 1e-3f) << w << " x " << h;
+        EXPECT_NEAR(drawn.w, seen.w, 1e-3f) << w << " x " << h;
+        EXPECT_NEAR(drawn.y, seen.y, 1e-3f) << w << " x " << h << ": from the bottom edge";
+        EXPECT_NEAR(drawn.h, seen.h / 2, 1e-3f) << w << " x " << h << ": to the middle";
+    }
 }

@@ -137,6 +137,29 @@ TEST(Sprites, DrawUprightAtPixelsPerUnitTimesScaleWithBoundsAndTint) {
     EXPECT_TRUE(ColorNear(s.At(Px(-1), Py(2.1f)), kWhite));
 }
 
+TEST(Sprites, APictureMadeAtRunTimeIsDrawnInPlaceOfTheFile) {
+    TempDir dir;
+    std::string path = dir / "two-tone.png";
+    WriteTwoTonePng(path, 50, 40, kRed, kBlue);
+    draw::SurfaceHandle pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 20));
+    cairo_t* cr = cairo_create(pixels.get());
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(pixels.get());
+    RenderScene s;
+    s.AddCamera();
+    auto* sprite = s.engine.CreateObject("Sprite")->AddComponent<SpriteRenderer>();
+    sprite->sprite = path;
+    sprite->picture = std::make_shared<const CachedImage>(CachedImage{std::move(pixels), 30, 20});
+    s.Render();
+
+    EXPECT_NEAR(sprite->bounds().w, 0.3f, 1e-4f) << "the picture's size, not the file's";
+    EXPECT_NEAR(sprite->bounds().h, 0.2f, 1e-4f);
+    EXPECT_TRUE(ColorNear(s.At(Px(0), Py(0.05f)), kGreen));
+    EXPECT_TRUE(ColorNear(s.At(Px(0.2f), Py(0)), kWhite)) << "outside the picture, inside the file";
+}
+
 TEST(Sprites, AMissingFileIsLoggedOnceAndDrawsNothing) {
     TempDir dir;
     log::LogCapture capture;
