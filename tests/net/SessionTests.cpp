@@ -2,8 +2,10 @@
 // levels, and the requests the server received; and the logs of a session that sends every kind
 // of request, searched for the secrets.
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 
 #include "NetTestKit.h"
@@ -108,6 +110,13 @@ TEST(Session, TheServerHearsTheLaunchAndTwoReportsPerSolvedLevel) {
     }
     ASSERT_EQ(levels.size(), 2u);
     ASSERT_EQ(ads.size(), 2u);
+    // Each report travels on its own connection: on a loaded machine the second level's may
+    // arrive first.
+    auto byLevel = [](const nlohmann::json& a, const nlohmann::json& b) {
+        return a.value("level", 0) < b.value("level", 0);
+    };
+    std::sort(levels.begin(), levels.end(), byLevel);
+    std::sort(ads.begin(), ads.end(), byLevel);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(levels[i]["level"], int(i) + 1);
         EXPECT_EQ(levels[i]["difficulty"], "easy");

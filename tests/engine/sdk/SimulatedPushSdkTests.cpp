@@ -58,12 +58,16 @@ TEST(PushSdk, TheCheckCompletesOnAnotherThreadAfterTheCallReturned) {
     std::atomic<bool> completedBeforeReturn = false;
     std::optional<std::thread::id> completedOn;
     std::optional<DependencyStatus> status;
+    // Held, so the check's thread cannot finish before the flag is set even on a loaded machine:
+    // what this shows is that the call returns without waiting for the completion.
+    w.sdk.HoldChecks(true);
     w.sdk.CheckAndFixDependenciesAsync([&](DependencyStatus s) {
         completedBeforeReturn = !returned;
         completedOn = std::this_thread::get_id();
         status = s;
     });
     returned = true;
+    w.sdk.HoldChecks(false);
     w.sdk.WaitForChecks();
     ASSERT_TRUE(completedOn);
     EXPECT_NE(*completedOn, std::this_thread::get_id());
