@@ -2,6 +2,7 @@
 // Keeps one user-interface root alive across scene changes: the first root to wake is kept, and a
 // root that arrives with a later scene removes itself, children and all.
 #include "engine/core/Engine.h"
+#include "game/SingleInstance.h"
 
 namespace Vorlicket {
 
@@ -11,13 +12,10 @@ public:
 
 protected:
     void Awake() override {
-        if (instance && instance.Get() != this) {
+        if (RegisterFirst(instance, *this))
+            engine().DontDestroyOnLoad(&object());
+        else
             object().SetActive(false);  // never drawn or pressed on its way out
-            engine().Destroy(&object());
-            return;
-        }
-        instance = this;
-        engine().DontDestroyOnLoad(&object());
     }
 };
 

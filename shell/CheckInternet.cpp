@@ -3,6 +3,7 @@
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "game/DrawLineCtr.h"
+#include "game/SingleInstance.h"
 
 namespace Vorlicket {
 
@@ -18,11 +19,7 @@ engine::Object* StrokeControllerObject() {
 }  // namespace
 
 void CheckInternet::Awake() {
-    if (instance && instance.Get() != this) {
-        engine().Destroy(&object());
-        return;
-    }
-    instance = this;
+    RegisterFirst(instance, *this);
 }
 
 void CheckInternet::Start() {

@@ -35,9 +35,6 @@ public:
     static void CheckNow();
     static void CloseNow();
 
-    // Whether drawing is off because this check switched it off (and nothing else had).
-    bool holdsDrawing() const { return holdsDrawing_; }
-
 protected:
     void Awake() override;
     void Start() override;
@@ -48,7 +45,7 @@ private:
     void ReleaseDrawing();
     void Explain(const char* text);
 
-    bool holdsDrawing_ = false;
+    bool holdsDrawing_ = false;  // drawing is off because this check switched it off
 };
 
 }  // namespace Vorlicket

@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kGridColumns = 4;
 constexpr float kCellPitch = 120, kCellMargin = 8, kCellSize = 104;
-constexpr float kGridTop = -145, kGridHeight = 790;
+// The grid fills the panel's height but for a band for the title at its top and a margin at its
+// bottom.
+constexpr float kGridTop = -145, kGridBottom = 25;
 // The grid sits a little left of the middle to leave the panel's right edge to its scroll bar,
 // whose rectangle is wide enough for a thumb while the bar is drawn thin down its middle.
 constexpr float kGridShift = -14, kBarWidth = 44, kBarThickness = 8;
@@ -89,11 +91,12 @@ LevelSelectionButtons BuildLevelSelection(Engine& e, LevelSelectionUI& ui) {
     Object* setting = RoundButton(e, "BtnSettingLevelSelection", panel, {84, 84}, {-62, -62, 0},
                                   {1, 1}, kGrey, "\u2699");
     const float gridWidth = kGridColumns * kCellPitch;
-    Object* view = UiObject(e, "LevelGrid", panel, {gridWidth, kGridHeight},
+    // Stretched: the height is what it adds to the panel's.
+    const float heightToPanel = kGridTop - kGridBottom;
+    Object* view = UiObject(e, "LevelGrid", panel, {gridWidth, heightToPanel},
                             {kGridShift, kGridTop, 0}, {0.5f, 1});
     view->pivot = {0.5f, 1};
-    view->stretch.y = true;  // the panel's height: 145 under its top, 25 over its bottom
-    view->size.y = -170;
+    view->stretch.y = true;
     view->AddComponent<Image>()->color =
         Color{1, 1, 1, 0};  // catches the wheel and drags between cells
     Object* content =
@@ -104,11 +107,10 @@ LevelSelectionButtons BuildLevelSelection(Engine& e, LevelSelectionUI& ui) {
     scroll->cullContentChildren = true;  // 1401 cells, a few dozen in view
     // Level 700 is a drag of the bar away, or a few flicks.
     Object* barObject =
-        UiObject(e, "LevelGridScrollbar", panel, {kBarWidth, kGridHeight},
+        UiObject(e, "LevelGridScrollbar", panel, {kBarWidth, heightToPanel},
                  {kGridShift + gridWidth / 2 + kBarWidth / 2, kGridTop, 0}, {0.5f, 1});
     barObject->pivot = {0.5f, 1};
-    barObject->stretch.y = view->stretch.y;  // as tall as the grid on any screen
-    barObject->size.y = view->size.y;
+    barObject->stretch.y = true;  // as tall as the grid on any screen
     auto* bar = barObject->AddComponent<Scrollbar>();
     bar->thickness = kBarThickness;
     bar->trackColor = Color{kGrey.r, kGrey.g, kGrey.b, 0.3f};

@@ -101,7 +101,7 @@ Object* BuildHand(Engine& e) {
 void BuildTutorialLine(Engine& e, Object* panel) {
     Object* o = UiObject(e, "TutorialLine", panel, {500, 44}, {0, 170, 0}, {0.5f, 0});
     auto* tutorial = o->AddComponent<TutorialLine>();
-    tutorial->line = Label(e, o, TutorialLine::kText, 26, kInk);
+    tutorial->line = Label(e, o, kHowToPlay, 26, kInk);
     tutorial->line->bold = false;
     tutorial->line->SetEnabled(false);  // until the first frame knows the level
 }

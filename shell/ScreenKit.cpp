@@ -139,8 +139,8 @@ void KeepWorldWidth::Fit() {
 
 void TitleBlock(Engine& e, Object* parent, float y) {
     Label(e, UiObject(e, "Title", parent, {480, 90}, {0, y, 0}), "Missing Line", 60, kInk);
-    Text* tagline = Label(e, UiObject(e, "Tagline", parent, {480, 50}, {0, y - 65, 0}),
-                          "Draw the missing part in one stroke", 24, kInk);
+    Text* tagline =
+        Label(e, UiObject(e, "Tagline", parent, {480, 50}, {0, y - 65, 0}), kHowToPlay, 24, kInk);
     tagline->bold = false;
 }
 

@@ -31,6 +31,9 @@ inline const engine::Color kGrey = engine::Color::Rgb(0x9aa5b1);
 inline const engine::Color kWhite = engine::Color::Rgb(0xffffff);
 }  // namespace palette
 
+// The game's one-line instruction: the main screen's tagline and the first levels' hint.
+inline constexpr const char* kHowToPlay = "Draw the missing part in one stroke";
+
 // Makes a full-screen panel (built at kReferenceSize, centred on the canvas) as tall as the
 // canvas: on screens taller than 9:16 what is anchored to its top or bottom edge keeps to the
 // screen's edge. It stays as wide as the reference layout, so 9:16 and wider screens, where the

@@ -8,8 +8,6 @@ namespace Vorlicket {
 
 class TutorialLine : public engine::Behaviour<TutorialLine> {
 public:
-    static constexpr const char* kText = "Draw the missing part in one stroke";
-
     engine::Ref<engine::Text> line;
     int lastLevel = 3;
 
