@@ -1,21 +1,39 @@
 #include "engine/store/Store.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 #include "engine/store/Connection.h"
 
 namespace engine {
 
+using store_detail::Changes;
 using store_detail::Connection;
 using store_detail::ReadResult;
 using store_detail::Value;
 
-Store::Store(std::unique_ptr<Connection> connection, std::string path, bool persistent)
-    : connection_(std::move(connection)), path_(std::move(path)), persistent_(persistent) {
+namespace {
+// Frames between tries at most: about a second at 60 frames a second.
+constexpr int kLongestRetryGap = 64;
+// A closing game waits this long for a lock to save what is still unsaved.
+constexpr int kClosingBusyTimeoutMs = 250;
+}  // namespace
+
+Store::Store(std::unique_ptr<Connection> connection, std::string path, Kind kind)
+    : connection_(std::move(connection)),
+      path_(std::move(path)),
+      persistent_(kind == Kind::Saved),
+      readOnly_(kind == Kind::ReadOnly) {
     // Without SQLite at all, every change lives in unsaved_ and nothing else exists.
     if (!connection_) unsavedClear_ = true;
 }
 
-Store::~Store() = default;
+Store::~Store() {
+    if (!persistent_ || unsavedCount() == 0) return;
+    connection_->SetBusyTimeout(kClosingBusyTimeoutMs);
+    refused_ = false;  // the last word on what is lost
+    if (!Save()) log::Error("Store: {} change(s) were never saved in {}", unsavedCount(), path_);
+}
 
 std::unique_ptr<Store> Store::OpenMemory() {
     return InMemory(false);
@@ -30,7 +48,16 @@ std::unique_ptr<Store> Store::InMemory(bool announceLoss) {
         log::Error(
             "Store: running on an in-memory store; progress will not be kept after this run");
     }
-    return std::unique_ptr<Store>(new Store(std::move(result.connection), ":memory:", false));
+    return std::unique_ptr<Store>(
+        new Store(std::move(result.connection), ":memory:", Kind::Memory));
+}
+
+Store::Batch::Batch(Store& store) : store_(store) {
+    ++store_.batchDepth_;
+}
+
+Store::Batch::~Batch() {
+    if (--store_.batchDepth_ == 0) store_.Save();
 }
 
 std::optional<Value> Store::Lookup(const std::string& key) const {
@@ -62,56 +89,66 @@ std::string Store::GetString(const std::string& key, std::string def) const {
 }
 
 void Store::SetInt(const std::string& key, int value) {
-    Put(key, Value(value));
+    Change(key, Value(value));
 }
 
 void Store::SetString(const std::string& key, const std::string& value) {
-    Put(key, Value(value));
-}
-
-void Store::Put(const std::string& key, Value value) {
-    if (connection_) {
-        if (Result<void> saved = connection_->Write(key, value)) {
-            // After a refused DeleteAll the file still holds old keys, so the change stays here.
-            if (unsavedClear_) {
-                unsaved_[key] = std::move(value);
-            } else {
-                unsaved_.erase(key);
-            }
-            return;
-        } else {
-            log::Error("Store: cannot save {:?} in {}: {}; keeping it for this run only", key,
-                       path_, saved.error());
-        }
-    }
-    unsaved_[key] = std::move(value);
+    Change(key, Value(value));
 }
 
 void Store::DeleteKey(const std::string& key) {
-    if (connection_) {
-        if (Result<void> deleted = connection_->Delete(key)) {
-            unsaved_.erase(key);
-            return;
-        } else {
-            log::Error("Store: cannot delete {:?} from {}: {}; it is gone for this run only", key,
-                       path_, deleted.error());
-        }
-    }
-    unsaved_[key] = std::nullopt;
+    Change(key, std::nullopt);
 }
 
 void Store::DeleteAll() {
     unsaved_.clear();
-    if (connection_) {
-        if (Result<void> cleared = connection_->DeleteAll()) {
-            unsavedClear_ = false;
-            return;
-        } else {
-            log::Error("Store: cannot clear {}: {}; it is empty for this run only", path_,
-                       cleared.error());
-        }
-    }
     unsavedClear_ = true;
+    if (readOnly_) log::Warning("Store: clearing {} for this run only: it is read-only", path_);
+    Save();
+}
+
+void Store::Change(const std::string& key, std::optional<Value> value) {
+    unsaved_[key] = std::move(value);
+    if (readOnly_) {
+        log::Warning("Store: {:?} is not saved: {} is read-only; it holds for this run only", key,
+                     path_);
+    }
+    Save();
+}
+
+bool Store::Save() {
+    if (batchDepth_ > 0 || unsavedCount() == 0) return true;
+    // Read only, or no SQLite at all: the changes stay in memory for the run.
+    if (readOnly_ || !connection_) return false;
+    Changes changes{unsavedClear_, unsaved_};
+    if (Result<void> saved = connection_->Commit(changes); !saved) {
+        if (!refused_) {
+            std::string keys;
+            for (const auto& [key, value] : unsaved_)
+                keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+            if (unsavedClear_) keys += keys.empty() ? "the clearing" : " and the clearing";
+            log::Error("Store: cannot save {} in {}: {}; kept for now and tried again shortly",
+                       keys, path_, saved.error());
+        }
+        refused_ = true;
+        framesToRetry_ = retryGap_;
+        retryGap_ = std::min(retryGap_ * 2, kLongestRetryGap);
+        return false;
+    }
+    if (refused_) log::Info("Store: saved the waiting changes in {}", path_);
+    unsaved_.clear();
+    unsavedClear_ = false;
+    refused_ = false;
+    retryGap_ = 1;
+    return true;
+}
+
+void Store::RetryUnsaved() {
+    if (!refused_ || batchDepth_ > 0 || --framesToRetry_ > 0) return;
+    // A try from the frame never waits for a lock: the frame goes on and a later one tries again.
+    connection_->SetBusyTimeout(0);
+    Save();
+    connection_->SetBusyTimeout(store_detail::kWriteBusyTimeoutMs);
 }
 
 std::vector<StoreEntry> Store::All() const {

@@ -1,12 +1,17 @@
 #pragma once
 // Store: the game's persistent key-value store. Integers (32-bit signed) and texts under text keys,
-// in one SQLite file; every write is committed before the call returns. Main thread only.
+// in one SQLite file. A write is committed before the call returns, or, when the file refuses it
+// (another program holds the lock, the disk is full), kept and tried again on later frames; reads
+// always see the latest value. Main thread only.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -26,15 +31,36 @@ struct StoreEntry {
     std::string textValue;  // valid when isText
 };
 
-class Store {
+// A System so that the engine's frame gives it a moment to save what the file refused before.
+class Store : public System {
 public:
     // The store in the SQLite file at `path`, creating the file and its parent folders as needed.
-    // A file that is unusable is moved aside and replaced; never fails (see Store.cpp).
+    // Never fails: a damaged file is moved aside and replaced, a file that cannot be written is
+    // read only, and one that cannot be opened at all leaves the store in memory (see
+    // StoreOpen.cpp).
     static std::unique_ptr<Store> Open(const std::string& path);
+    // The store at `path` for reading only: nothing on disk is created, changed or moved, and
+    // changes stay in memory. A missing file is an empty store; a file that cannot be read as
+    // this game's store is a failure naming the reason.
+    static Result<std::unique_ptr<Store>> OpenReadOnly(const std::string& path);
     // A store that lives in memory only (tests).
     static std::unique_ptr<Store> OpenMemory();
 
-    ~Store();
+    // Writes made while a Batch is alive are saved together, in one transaction, when the
+    // outermost Batch ends: after a kill the file holds all of them or none. Reads inside the
+    // batch already see them.
+    class Batch {
+    public:
+        explicit Batch(Store& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Store& store_;
+    };
+
+    ~Store() override;
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
@@ -50,24 +76,41 @@ public:
     // Every key with its value, in key order (byte order of the UTF-8 text).
     std::vector<StoreEntry> All() const;
 
+    // Tries once more to save the changes the file refused, without waiting for any lock; after
+    // a refusal the next try waits a few frames, up to about a second. Cheap when nothing waits.
+    void RetryUnsaved();
+    void EndFrame(Engine&) override { RetryUnsaved(); }
+    // How many keys hold a change not yet in the file (a pending clear counts as one).
+    std::size_t unsavedCount() const { return unsaved_.size() + (unsavedClear_ ? 1 : 0); }
+
     // The file in use, or ":memory:" when running in memory.
     const std::string& path() const { return path_; }
-    // False when nothing written survives this run (memory store, or the file was unusable).
+    // False when nothing written survives this run (memory store, or a file opened read-only).
     bool persistent() const { return persistent_; }
+    // True when the file is there to read but refuses every change (read-only file or folder).
+    bool readOnly() const { return readOnly_; }
 
 private:
-    Store(std::unique_ptr<store_detail::Connection> connection, std::string path, bool persistent);
+    enum class Kind { Saved, ReadOnly, Memory };
+    Store(std::unique_ptr<store_detail::Connection> connection, std::string path, Kind kind);
     static std::unique_ptr<Store> InMemory(bool announceLoss);
     std::optional<store_detail::Value> Lookup(const std::string& key) const;
-    void Put(const std::string& key, store_detail::Value value);
+    void Change(const std::string& key, std::optional<store_detail::Value> value);
+    // Saves every unsaved change in one transaction unless a Batch is open; false when refused.
+    bool Save();
 
     std::unique_ptr<store_detail::Connection> connection_;  // null only if SQLite itself failed
     std::string path_;
     bool persistent_ = false;
-    // Changes the file refused (disk full, read-only): kept so this run still sees them.
-    // An empty optional is a deleted key.
+    bool readOnly_ = false;
+    // Changes not yet in the file: the latest value of each key (an empty optional is a deleted
+    // key), and whether the whole table is to be cleared first (then keys not listed are absent).
     std::map<std::string, std::optional<store_detail::Value>> unsaved_;
-    bool unsavedClear_ = false;  // a DeleteAll the file refused: keys not in unsaved_ are absent
+    bool unsavedClear_ = false;
+    int batchDepth_ = 0;
+    bool refused_ = false;  // the last save was refused (logged once until one succeeds)
+    int framesToRetry_ = 0;
+    int retryGap_ = 1;  // frames between tries, doubling after each refusal
 };
 
 // The store's file in the data folder `dataDir`: <dataDir>/prefs.db.

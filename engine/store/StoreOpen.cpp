@@ -1,6 +1,9 @@
 // Opening the store's file, and what happens when the file is unusable: the player's data is
-// never deleted and the game never stops for it. A bad file is moved aside (kept for a person
-// to look at) and a fresh store takes its place; if even that fails the game runs on memory.
+// never deleted and the game never stops for it. Only a file that is not a database, is damaged,
+// or holds tables of another program is moved aside (kept for a person to look at) and replaced
+// by a fresh store. A file the game may not write (another owner, a read-only folder) is opened
+// read-only, so the saved progress still shows; one it may not read at all leaves the game on
+// memory. Neither is ever moved.
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -16,6 +19,7 @@ namespace engine {
 namespace fs = std::filesystem;
 using store_detail::Connection;
 using store_detail::OpenFailure;
+using store_detail::OpenMode;
 using store_detail::OpenResult;
 
 namespace {
@@ -73,7 +77,12 @@ std::unique_ptr<Store> Store::Open(const std::string& path) {
     OpenResult result = Connection::Open(path);
     if (result.connection) {
         log::Info("Store: {}", path);
-        return std::unique_ptr<Store>(new Store(std::move(result.connection), path, true));
+        if (result.connection->readOnly()) {
+            log::Error("Store: {} is read-only; changes will last for this run only", path);
+            return std::unique_ptr<Store>(
+                new Store(std::move(result.connection), path, Kind::ReadOnly));
+        }
+        return std::unique_ptr<Store>(new Store(std::move(result.connection), path, Kind::Saved));
     }
     log::Error("Store: cannot use {}: {}", path, result.message);
 
@@ -82,12 +91,39 @@ std::unique_ptr<Store> Store::Open(const std::string& path) {
             log::Error("Store: moved {} aside to {}; starting a fresh store", path, *aside);
             result = Connection::Open(path);
             if (result.connection) {
-                return std::unique_ptr<Store>(new Store(std::move(result.connection), path, true));
+                return std::unique_ptr<Store>(
+                    new Store(std::move(result.connection), path, Kind::Saved));
             }
             log::Error("Store: cannot start a fresh store in {}: {}", path, result.message);
         }
+    } else if (result.failure == OpenFailure::Unavailable && fs::is_regular_file(path, ec)) {
+        // Not ours to write (another owner, a read-only folder): the progress in it still shows.
+        OpenResult reading = Connection::Open(path, OpenMode::ReadOnly);
+        if (reading.connection) {
+            log::Error(
+                "Store: opened {} read-only; the saved progress shows, but changes will last "
+                "for this run only",
+                path);
+            return std::unique_ptr<Store>(
+                new Store(std::move(reading.connection), path, Kind::ReadOnly));
+        }
+        log::Error("Store: cannot read {} either: {}", path, reading.message);
     }
     return InMemory(true);
+}
+
+Result<std::unique_ptr<Store>> Store::OpenReadOnly(const std::string& path) {
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        // Nothing saved yet: an empty store, still nothing on disk.
+        return std::unique_ptr<Store>(new Store(nullptr, path, Kind::ReadOnly));
+    }
+    if (ec) return Fail(path + ": " + ec.message());
+    if (status.type() != fs::file_type::regular) return Fail(path + ": not a file");
+    OpenResult result = Connection::Open(path, OpenMode::ReadOnly);
+    if (!result.connection) return Fail(path + ": " + result.message);
+    return std::unique_ptr<Store>(new Store(std::move(result.connection), path, Kind::ReadOnly));
 }
 
 }  // namespace engine

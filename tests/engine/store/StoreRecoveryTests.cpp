@@ -126,7 +126,7 @@ TEST(StoreRecovery, AFolderThatCannotHoldTheFileFallsBackToMemory) {
     EXPECT_EQ(engine::ReadFile(dir / "blocker").value(), "a file where a folder should be");
 }
 
-TEST(StoreRecovery, RefusedWritesAreKeptForThisRun) {
+TEST(StoreRecovery, RefusedWritesAreKeptAndSavedOnceTheFileTakesThem) {
     TempDir dir;
     const std::string path = dir / "prefs.db";
     auto store = Store::Open(path);
@@ -143,7 +143,8 @@ TEST(StoreRecovery, RefusedWritesAreKeptForThisRun) {
         store->SetInt("kept", 10);
         store->SetString("new", "value");
         store->DeleteKey("doomed");
-        EXPECT_EQ(log.Count(spdlog::level::err), 3);
+        store->RetryUnsaved();
+        EXPECT_EQ(log.Count(spdlog::level::err), 1) << "one line for as long as it lasts";
         EXPECT_TRUE(log.Contains(spdlog::level::err, "\"kept\""));
     }
     EXPECT_EQ(store->GetInt("kept"), 10);
@@ -152,6 +153,7 @@ TEST(StoreRecovery, RefusedWritesAreKeptForThisRun) {
     EXPECT_EQ(store->GetInt("cleared"), 3);
     ASSERT_EQ(store->All().size(), 3u);  // cleared, kept, new
     EXPECT_EQ(store->All()[1].intValue, 10);
+    EXPECT_EQ(store->unsavedCount(), 3u);
 
     store->DeleteAll();
     store->SetInt("afterClear", 4);
@@ -159,15 +161,33 @@ TEST(StoreRecovery, RefusedWritesAreKeptForThisRun) {
     ASSERT_EQ(store->All().size(), 1u);
     EXPECT_EQ(store->All()[0].key, "afterClear");
 
-    // Once the lock is gone writes reach the file again; what was refused never did.
+    // Once the lock is gone the next write saves everything that waited, in order of effect:
+    // the clear, then what came after it.
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     store->SetInt("later", 5);
-    EXPECT_FALSE(store->HasKey("cleared")) << "the refused clear still holds for this run";
+    EXPECT_EQ(store->unsavedCount(), 0u);
     store.reset();
     auto reopened = Store::Open(path);
-    EXPECT_EQ(reopened->GetInt("kept"), 1);
-    EXPECT_EQ(reopened->GetInt("cleared"), 3);
-    EXPECT_FALSE(reopened->HasKey("new"));
+    ASSERT_EQ(reopened->All().size(), 2u);
+    EXPECT_EQ(reopened->GetInt("afterClear"), 4);
     EXPECT_EQ(reopened->GetInt("later"), 5);
+}
+
+TEST(StoreRecovery, AfterALongLockTheFrameSavesWithinASecond) {
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    auto store = Store::Open(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("muted", 1);
+    ASSERT_EQ(store->unsavedCount(), 1u);
+    // Tries come after 1, 2, 4 ... frames, but never more than 64 apart.
+    for (int frame = 0; frame < 600; ++frame) store->RetryUnsaved();
+    EXPECT_EQ(store->unsavedCount(), 1u);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (int frame = 0; frame < 65 && store->unsavedCount() > 0; ++frame) store->RetryUnsaved();
+    EXPECT_EQ(store->unsavedCount(), 0u) << "saved within the longest gap once the lock is gone";
 }
