@@ -67,6 +67,10 @@ void LineDetector::RunSuccessSequence() {
     LvlMainsceen* mainScreen = LvlMainsceen::ins.Get();
     engine::Store& store = engine().store();
     const int L = mgr._level;
+    // Everything a solve writes reaches the file in one transaction, so a kill part-way through
+    // never leaves the best level and the reached level out of step; reads inside see each
+    // write at once.
+    engine::Store::Batch oneSave(store);
 
     mgr.istime = false;
     mgr.timeLog();

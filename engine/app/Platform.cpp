@@ -74,6 +74,8 @@ void Platform::Install(Engine& engine) {
     engine.AddSystem(ui.get());
     engine.AddSystem(audio.get());
     engine.AddSystem(physics.get());
+    // Last: a change the store's file refused is tried again at the end of later frames.
+    engine.AddSystem(store.get());
 }
 
 }  // namespace engine
