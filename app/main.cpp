@@ -24,10 +24,19 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+// Reads the store and touches nothing on disk: no folder, file or lock file is created and a
+// damaged store is not moved. No store yet is "no progress": {} with success; a store that is
+// there but cannot be read is an error.
 int PrintPrefs(const std::string& dataDir) {
-    auto store = engine::Store::Open(engine::StoreFileIn(dataDir));
+    const std::string path = engine::StoreFileIn(dataDir);
+    auto store = engine::Store::OpenReadOnly(path);
+    if (!store) {
+        std::cerr << "missingline: --print-prefs: cannot read the saved progress: " << store.error()
+                  << "\n";
+        return 1;
+    }
     nlohmann::ordered_json all = nlohmann::ordered_json::object();
-    for (const auto& entry : store->All()) {
+    for (const auto& entry : (*store)->All()) {
         if (entry.isText)
             all[entry.key] = entry.textValue;
         else
