@@ -742,12 +742,14 @@ TEST(StoreSolve, TheFrameSavesASolveThatALockRefused) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     play.Stroke(playtest::TopSide());
-    play.Frames(3);
+    play.Frames(120);  // past the writes the solve's later checks make, refused as well
     EXPECT_EQ(play.data().reachedlevel, 9) << "the game reads its own progress meanwhile";
     EXPECT_EQ(OnDisk(path, "reachedlevel"), 8);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    play.Frames(70);  // the longest wait between tries is about a second
+    // No write of the game's comes now: only the frame's own try can save them. The longest wait
+    // between tries is about a second.
+    play.Frames(70);
     EXPECT_EQ(play.store().unsavedCount(), 0u);
     EXPECT_EQ(OnDisk(path, "SaveLlMax"), 8);
     EXPECT_EQ(OnDisk(path, "reachedlevel"), 9);
