@@ -89,15 +89,21 @@ std::string Store::GetString(const std::string& key, std::string def) const {
 }
 
 void Store::SetInt(const std::string& key, int value) {
-    Change(key, Value(value));
+    Put(key, Value(value));
 }
 
 void Store::SetString(const std::string& key, const std::string& value) {
-    Change(key, Value(value));
+    Put(key, Value(value));
+}
+
+void Store::Put(const std::string& key, Value value) {
+    unsaved_[key] = std::move(value);
+    Changed(key);
 }
 
 void Store::DeleteKey(const std::string& key) {
-    Change(key, std::nullopt);
+    unsaved_[key] = std::nullopt;
+    Changed(key);
 }
 
 void Store::DeleteAll() {
@@ -107,8 +113,7 @@ void Store::DeleteAll() {
     Save();
 }
 
-void Store::Change(const std::string& key, std::optional<Value> value) {
-    unsaved_[key] = std::move(value);
+void Store::Changed(const std::string& key) {
     if (readOnly_) {
         log::Warning("Store: {:?} is not saved: {} is read-only; it holds for this run only", key,
                      path_);

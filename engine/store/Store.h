@@ -95,7 +95,9 @@ private:
     Store(std::unique_ptr<store_detail::Connection> connection, std::string path, Kind kind);
     static std::unique_ptr<Store> InMemory(bool announceLoss);
     std::optional<store_detail::Value> Lookup(const std::string& key) const;
-    void Change(const std::string& key, std::optional<store_detail::Value> value);
+    void Put(const std::string& key, store_detail::Value value);
+    // Saves the change just made to `key` (or keeps it, when the file is read-only).
+    void Changed(const std::string& key);
     // Saves every unsaved change in one transaction unless a Batch is open; false when refused.
     bool Save();
 
