@@ -194,6 +194,20 @@ Run RunGame(const std::string& dataDir, const std::vector<std::string>& args) {
     return run;
 }
 
+// Runs the game from launch into the play scene and checks the level it opens there; true when
+// the game ran to its end and showed `level`.
+bool GameOpensLevel(const std::string& dataDir, int level) {
+    TempDir scriptDir("mlscript");
+    chmod(scriptDir.path().c_str(), 0755);
+    const std::string script = scriptDir / "open.txt";
+    WriteBytes(script, "wait 0.5\nclick BtnPlay\nframes 2\nexpect-text Leveltext LEVEL " +
+                           std::to_string(level) + "\n");
+    chmod(script.c_str(), 0644);
+    Run run = RunGame(dataDir, {"--script", script});
+    EXPECT_EQ(run.rc, 0) << run.err;
+    return run.rc == 0;
+}
+
 const std::vector<std::string> kSolveScript = {"--script",
                                                ML_TEST_DATA_DIR "/../play/solve-fixture.txt"};
 
@@ -378,6 +392,7 @@ void AnotherOwnerUnreadable(const std::string& dir) {
         store->SetInt("reachedlevel", 9);
         EXPECT_EQ(store->GetInt("reachedlevel"), 9) << "the game plays on, in memory";
         EXPECT_FALSE(AnyMovedAside(dir)) << "an intact file is not moved";
+        EXPECT_TRUE(GameOpensLevel(dir, 1)) << "the game plays, from the first level";
     });
     chmod(path.c_str(), 0600);
     EXPECT_EQ(Bytes(path), saved) << "and not touched";
@@ -400,6 +415,8 @@ void AnotherOwnerReadable(const std::string& dir) {
         EXPECT_EQ(store->GetInt("reachedlevel"), 9);
         EXPECT_TRUE(log.Contains(spdlog::level::warn, "\"reachedlevel\" is not saved"));
         EXPECT_FALSE(AnyMovedAside(dir));
+        store.reset();
+        EXPECT_TRUE(GameOpensLevel(dir, 8)) << "the game opens the saved level";
     });
     chmod(path.c_str(), 0644);
     EXPECT_EQ(Bytes(path), saved);
@@ -422,6 +439,8 @@ void ReadOnlyFolder(const std::string& dir) {
         store->SetInt("SaveLlMax", 8);
         EXPECT_EQ(store->GetInt("SaveLlMax"), 8) << "kept in memory for the run";
         EXPECT_TRUE(log.Contains(spdlog::level::err, "read-only"));
+        store.reset();
+        EXPECT_TRUE(GameOpensLevel(folder, 8)) << "the game opens the saved level";
     });
     chmod(folder.c_str(), 0755);
     EXPECT_EQ(Entries(folder), before) << "nothing created or moved";
