@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -190,4 +191,22 @@ TEST(StoreRecovery, AfterALongLockTheFrameSavesWithinASecond) {
     sqlite3_close(other);
     for (int frame = 0; frame < 65 && store->unsavedCount() > 0; ++frame) store->RetryUnsaved();
     EXPECT_EQ(store->unsavedCount(), 0u) << "saved within the longest gap once the lock is gone";
+}
+
+TEST(StoreRecovery, AWriteWaitsAMomentForAnotherWritersLockBeforeKeepingItsValue) {
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    auto store = Store::Open(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Only a lower bound, which no load on the machine can break: the write did wait for the
+    // lock (an ordinary writer's commit is over within that time) instead of giving up at once.
+    const auto start = std::chrono::steady_clock::now();
+    store->SetInt("muted", 1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(4));
+    EXPECT_EQ(store->unsavedCount(), 1u);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
