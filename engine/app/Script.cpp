@@ -21,7 +21,7 @@ std::string Trim(const std::string& s) {
 constexpr int kMostFrames = 1'000'000;
 constexpr float kMostSeconds = 10'000;
 constexpr float kMostWorldUnits = 1'000'000;  // the play area is 10 units high
-constexpr int kMostWheelSteps = 1'000;
+constexpr int kMostWheelSteps = 1'000'000;
 
 bool ParseFloat(const std::string& word, float& out, float lo, float hi) {
     Result<float> v = NumberFromText(word, lo, hi);
@@ -128,7 +128,8 @@ Result<void> ParseLine(const std::string& line, ScriptCommand& cmd) {
             if (args.size() != 2 ||
                 !ParseInt(args[1], cmd.count, -kMostWheelSteps, kMostWheelSteps))
                 return Fail(
-                    "wheel needs an object name and a whole number of steps from -1000 to 1000");
+                    "wheel needs an object name and a whole number of steps from -1000000 to "
+                    "1000000");
             cmd.name = args[0];
             return Done();
         case Kind::Screenshot:

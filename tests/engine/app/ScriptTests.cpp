@@ -100,7 +100,7 @@ TEST(Script, MalformedLinesNameTheirLineNumber) {
         {"frames 99999999999999999999\n", "line 1: frames needs"},
         {"press 1e30 0\n", "not a point"},
         {"stroke 0 0 0 -1e7\n", "not a point"},
-        {"wheel LevelGrid 1001\n", "line 1: wheel needs"},
+        {"wheel LevelGrid 1000001\n", "line 1: wheel needs"},
     };
     for (const auto& c : cases) {
         auto parsed = ParseScript(c.text);
