@@ -1,11 +1,10 @@
 #include "app/BuildSettings.h"
 
-#include <cmath>
-#include <cstdint>
 #include <limits>
 #include <utility>
 
 #include "engine/core/Files.h"
+#include "engine/core/Numbers.h"
 #include "engine/log/Log.h"
 
 namespace app {
@@ -41,16 +40,10 @@ bool ReadBool(const json& value, bool& out) {
 }
 
 bool ReadInt(const json& value, int& out) {
-    if (value.is_number_unsigned()) {
-        if (value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
-            return false;
-    } else if (!value.is_number_integer() ||
-               value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-               value.get<std::int64_t>() > std::numeric_limits<int>::max()) {
-        return false;
-    }
-    out = int(value.get<std::int64_t>());
-    return true;
+    engine::Result<int> v = engine::WholeNumberFromJson(value, std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max());
+    if (v) out = *v;
+    return v.ok();
 }
 
 // An ad failure of the simulation: {"code": whole number, "description": text}; a member left
@@ -111,11 +104,12 @@ bool ReadAdFormat(const json& value, Format& out, const std::string& path,
     return true;
 }
 
+// An hour is far longer than any simulated ad step; past it a typing slip would stall the ad
+// for good, or overflow the clock's due time.
 bool ReadSeconds(const json& value, double& out) {
-    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0)
-        return false;
-    out = value.get<double>();
-    return true;
+    engine::Result<double> v = engine::NumberFromJson(value, 0.0, 3600.0);
+    if (v) out = *v;
+    return v.ok();
 }
 
 // The "adSimulation" object; members left out take their defaults.
@@ -233,7 +227,8 @@ const Key kKeys[] = {
     {"adSimulation",
      "an object whose \"interstitial\", \"rewardedVideo\" and \"banner\" are objects of "
      "\"fills\" true or false and failures of a whole \"code\" and a text \"description\", and "
-     "whose \"loadSeconds\", \"videoSeconds\" and \"closeButtonSeconds\" are numbers 0 or more",
+     "whose \"loadSeconds\", \"videoSeconds\" and \"closeButtonSeconds\" are numbers from 0 to "
+     "3600",
      [](const json& v, BuildSettings& s, const std::string& origin) {
          return ReadAdSimulation(v, s.adSimulation, origin);
      }},

@@ -73,7 +73,12 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "Headless: number of frames to run (after the script)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", dataDir,
-                   "Folder for the saved progress (default: the user's data folder)");
+                   "Folder for the saved progress (default: the user's data folder)")
+        ->check([](const std::string& v) {
+            // An empty name would quietly mean the user's own folder, or the working folder.
+            return v.empty() ? std::string("expected the name of a folder, not an empty text")
+                             : std::string();
+        });
     cli.add_option("--config", configPath, "A JSON file laid over the build settings");
     cli.add_option("--seed", seed, "Seed for the game's random numbers");
     cli.add_option("--size", size,

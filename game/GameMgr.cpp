@@ -1,5 +1,6 @@
 #include "game/GameMgr.h"
 
+#include "engine/core/Numbers.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "game/DrawLineCtr.h"
@@ -74,8 +75,8 @@ void GameMgr::GenerateObject(int _index) {
     if (previous) engine().Destroy(oldObj.Get());
 
     // Read the next level's template ahead, so the next load need not wait on the disk.
-    if (TemplateLookup next =
-            TemplateIdForLevel(catalogue, _index + 1, facade->indexLoadLevelGroup);
+    if (TemplateLookup next = TemplateIdForLevel(catalogue, engine::SaturatingAdd(_index, 1),
+                                                 facade->indexLoadLevelGroup);
         next.templateId)
         templates->Prefetch({*next.templateId});
 }

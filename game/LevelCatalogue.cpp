@@ -42,25 +42,26 @@ TemplateLookup TemplateIdForLevel(const LevelCatalogue& lists, int level, int gr
     const char* name = "";
     if (level <= kBandSize) {
         list = &GroupList(lists, group);
-        position = level - 1;
+        position = static_cast<long long>(level) - 1;
         name = group == 1   ? "listSquuidGame"
                : group == 2 ? "listSuperHero"
                : group == 3 ? "listCute"
                             : "indexRandom";
     } else if (level <= 2 * kBandSize) {
         list = &lists.lstRdType1;
-        position = level - (kBandSize + 1);
+        position = static_cast<long long>(level) - (kBandSize + 1);
         name = "lstRdType1";
     } else if (level <= 3 * kBandSize) {
         list = &lists.lstRdType2;
-        position = level - (2 * kBandSize + 1);
+        position = static_cast<long long>(level) - (2 * kBandSize + 1);
         name = "lstRdType2";
     } else {
         list = &lists.lstRdType1;
-        position = level - (3 * kBandSize + 1);
+        position = static_cast<long long>(level) - (3 * kBandSize + 1);
         name = "lstRdType1";
     }
-    // Compared as unsigned: a negative position (level 0 or below) is out of range too.
+    // Worked out in 64 bits, so the lowest level number has a position too; compared as unsigned,
+    // so a negative position (level 0 or below) is out of range like one past the end.
     if (static_cast<unsigned long long>(position) >= list->size())
         return {std::nullopt, "level " + std::to_string(level) + ": position " +
                                   std::to_string(position) + " is out of range of " + name + " (" +

@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#include "engine/core/Numbers.h"
 
 namespace Vorlicket {
 
@@ -22,11 +24,16 @@ struct FieldError {
     throw FieldError{field, what};
 }
 
+// Far beyond any picture (the play area is 10 units high), small enough that sums and squares
+// of coordinates stay finite floats.
+constexpr float kMostWorldUnits = 1e6f;
+// Drawing orders stay near the picture's own, so the orders built on them cannot overflow.
+constexpr int kMostOrder = 1000;
+
 float Number(const json& j, const std::string& field) {
-    if (!j.is_number()) Fail(field, "must be a number");
-    auto v = j.get<double>();
-    if (!std::isfinite(v)) Fail(field, "must be a finite number");
-    return static_cast<float>(v);
+    engine::Result<float> v = engine::NumberFromJson(j, -kMostWorldUnits, kMostWorldUnits);
+    if (!v) Fail(field, v.error());
+    return *v;
 }
 
 float Limit(const json& parent, const char* key, const std::string& field, bool positive) {
@@ -112,8 +119,10 @@ ShapeDef Shape(const json& j, const std::string& field) {
         if (s.width <= 0) Fail(field + ".width", "must be above 0");
     }
     if (j.contains("order")) {
-        if (!j["order"].is_number_integer()) Fail(field + ".order", "must be a whole number");
-        s.order = j["order"].get<int>();
+        engine::Result<int> order =
+            engine::WholeNumberFromJson(j["order"], -kMostOrder, kMostOrder);
+        if (!order) Fail(field + ".order", order.error());
+        s.order = *order;
     }
     return s;
 }
@@ -205,9 +214,10 @@ std::string ParsePathData(const std::string& data, engine::VectorPath& out) {
         const char* start = data.c_str() + i;
         char* end = nullptr;
         double d = std::strtod(start, &end);
-        if (end == start || !std::isfinite(d)) return false;
+        engine::Result<float> checked = engine::InRange(d, -kMostWorldUnits, kMostWorldUnits);
+        if (end == start || !checked) return false;
         i += static_cast<size_t>(end - start);
-        v = static_cast<float>(d);
+        v = *checked;
         return true;
     };
     Vec2 current{}, start{};
@@ -298,9 +308,11 @@ LevelParse ParseLevel(const std::string& text, const std::string& fileName) {
     try {
         if (!root.is_object()) Fail("(file)", "must hold one JSON object");
         LevelDef def;
-        if (!root.contains("id") || !root["id"].is_number_integer() || root["id"].get<int>() < 1)
-            Fail("id", "must be a whole number from 1 up");
-        def.id = root["id"].get<int>();
+        if (!root.contains("id")) Fail("id", "must be a whole number from 1 up");
+        engine::Result<int> id =
+            engine::WholeNumberFromJson(root["id"], 1, std::numeric_limits<int>::max());
+        if (!id) Fail("id", id.error());
+        def.id = *id;
         if (root.contains("name")) {
             if (!root["name"].is_string()) Fail("name", "must be text");
             def.name = root["name"].get<std::string>();

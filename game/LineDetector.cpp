@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Numbers.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Image.h"
@@ -87,8 +88,9 @@ void LineDetector::RunSuccessSequence() {
     } else {
         engine::log::Warning("Level {} solved without the main screen's level keeper", L);
     }
-    mgr._level = L + 1;
-    if (data && L + 1 > data->reachedlevel) store.SetInt("reachedlevel", L + 1);
+    const int next = engine::SaturatingAdd(L, 1);
+    mgr._level = next;
+    if (data && next > data->reachedlevel) store.SetInt("reachedlevel", next);
     isSuggest = false;
     if (engine::Object* part = object().GetChild(0)) part->SetActive(false);
     if (ObjFinished) ObjFinished->SetActive(true);

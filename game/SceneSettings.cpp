@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+#include <type_traits>
+
 #include "engine/core/Files.h"
+#include "engine/core/Numbers.h"
 #include "engine/log/Log.h"
 
 namespace Vorlicket {
@@ -24,16 +28,28 @@ std::optional<json> ReadJson(const std::string& file) {
     return j;
 }
 
+// `key` when it is a number of T's kind in lo..hi that `valid` (if any) accepts; otherwise a log
+// line says why and `field` keeps its value.
 template <class T>
-void Read(const json& j, const std::string& file, const char* key, T& field, bool (*valid)(T)) {
+void Read(const json& j, const std::string& file, const char* key, T& field,
+          std::type_identity_t<T> lo, std::type_identity_t<T> hi,
+          bool (*valid)(std::type_identity_t<T>) = nullptr) {
     if (!j.contains(key)) return;
-    const json& v = j[key];
-    bool typed = std::is_integral_v<T> ? v.is_number_integer() : v.is_number();
-    if (!typed || !valid(v.get<T>())) {
+    engine::Result<T> v = [&] {
+        if constexpr (std::is_integral_v<T>)
+            return engine::WholeNumberFromJson(j[key], lo, hi);
+        else
+            return engine::NumberFromJson(j[key], lo, hi);
+    }();
+    if (!v) {
+        engine::log::Error("{}: {}: {}; using {}", file, key, v.error(), field);
+        return;
+    }
+    if (valid && !valid(*v)) {
         engine::log::Error("{}: {}: is not a valid value; using {}", file, key, field);
         return;
     }
-    field = v.get<T>();
+    field = *v;
 }
 }  // namespace
 
@@ -43,15 +59,15 @@ SceneSettings LoadSceneSettings(const std::string& contentDir) {
     auto j = ReadJson(file);
     if (!j) return s;
     // No higher than the catalogue maps: every playable level has a picture and a grid cell.
-    Read<int>(*j, file, "playableMaximum", s.playableMaximum,
-              [](int v) { return v >= 1 && v <= kLastMappedLevel; });
-    Read<int>(*j, file, "startLayer", s.startLayer, [](int v) {
+    Read(*j, file, "playableMaximum", s.playableMaximum, 1, kLastMappedLevel);
+    Read(*j, file, "startLayer", s.startLayer, 0, 31, [](int v) {
         return engine::LayerBit(v) != 0 && v != Layers::kStroke && v != Layers::kNoDraw;
     });
-    Read<float>(*j, file, "penOffset", s.penOffset, [](float v) { return v >= 0 && v < 2; });
-    Read<float>(*j, file, "winStarDuration", s.winStarDuration, [](float v) { return v > 0; });
-    Read<int>(*j, file, "firstLevelLoad", s.firstLevelLoad, [](int v) { return v >= 1; });
-    Read<int>(*j, file, "tapCode", s.tapCode, [](int v) { return v >= 1 && v <= 50; });
+    Read(*j, file, "penOffset", s.penOffset, 0.0f, 2.0f, [](float v) { return v < 2; });
+    Read(*j, file, "winStarDuration", s.winStarDuration, 0.0f, kMostWinStarSeconds,
+         [](float v) { return v > 0; });
+    Read(*j, file, "firstLevelLoad", s.firstLevelLoad, 1, std::numeric_limits<int>::max());
+    Read(*j, file, "tapCode", s.tapCode, 1, 50);
     return s;
 }
 
@@ -76,15 +92,23 @@ LevelCatalogue LoadCatalogue(const std::string& contentDir) {
     for (size_t i = 0; i < std::size(names); ++i) {
         if (!j->contains(names[i])) continue;
         const json& list = (*j)[names[i]];
-        bool ok = list.is_array();
-        for (size_t k = 0; ok && k < list.size(); ++k)
-            ok = list[k].is_number_integer() && list[k].get<int>() >= 1;
-        if (!ok) {
+        if (!list.is_array()) {
             engine::log::Error("{}: {}: must be a list of template ids; the catalogue is not used",
                                file, names[i]);
             return fallback();
         }
-        *lists[i] = list.get<std::vector<int>>();
+        std::vector<int> ids;
+        for (size_t k = 0; k < list.size(); ++k) {
+            engine::Result<int> id =
+                engine::WholeNumberFromJson(list[k], 1, std::numeric_limits<int>::max());
+            if (!id) {
+                engine::log::Error("{}: {}[{}]: {}; the catalogue is not used", file, names[i], k,
+                                   id.error());
+                return fallback();
+            }
+            ids.push_back(*id);
+        }
+        *lists[i] = std::move(ids);
     }
     return c;
 }

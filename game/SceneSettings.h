@@ -8,6 +8,8 @@
 
 namespace Vorlicket {
 
+inline constexpr float kMostWinStarSeconds = 60;  // a longer glide is taken as a typing slip
+
 struct SceneSettings {
     int playableMaximum = 1400;              // highest level number that may be played
     int startLayer = Layers::kStartDefault;  // collision layer on which a stroke may begin

@@ -1,6 +1,7 @@
 // The checks that the end of a solve hands to the services layer, each in its own section.
 #include "game/LineDetector.h"
 
+#include "engine/core/Numbers.h"
 #include "engine/log/Log.h"
 #include "engine/store/Store.h"
 #include "game/GameData.h"
@@ -32,7 +33,7 @@ void LineDetector::ShowRate() {
     }
     // The first prompt comes only on solving exactly the configured level (_level is already
     // the next one).
-    if (levels->_level - 1 != facade->indexStartShowRate) return;
+    if (engine::SaturatingAdd(levels->_level, -1) != facade->indexStartShowRate) return;
     rate->PresentPrompt();
     rate->isshowrate = true;
     rate->saveShowrate();
@@ -115,7 +116,7 @@ void LineDetector::ShowPush() {
     if (!promo->isPush || followed) return;
     engine::Store& store = engine().store();
     const bool firstTaken = store.GetInt("isShowFirstLevel", 0) == 1;
-    const int solved = levels->_level - 1;  // _level is already the next one
+    const int solved = engine::SaturatingAdd(levels->_level, -1);  // _level is already the next one
     engine::log::Info("Level Current: {} | LevelFirst: {} | IsShowFirst: {}", solved,
                       facade->levelStartShowPush, TrueFalse(firstTaken));
     PopupPush* popup = levels->popupPush.Get();

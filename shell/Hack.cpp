@@ -1,7 +1,6 @@
 #include "shell/Hack.h"
 
-#include <charconv>
-
+#include "engine/core/Numbers.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -21,12 +20,6 @@
 namespace Vorlicket {
 
 namespace {
-// The whole text as a decimal level number, or 0 when it is not one.
-int LevelNumberIn(const std::string& text) {
-    int n = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    return error == std::errc() && end == text.data() + text.size() ? n : 0;
-}
 
 void Show(engine::Ref<engine::Object>& o, bool shown) {
     if (o) o->SetActive(shown);
@@ -93,8 +86,10 @@ void Hack::Checkrepoter() {
 }
 
 void Hack::CheckHackLock() {
-    int n = inputtext ? LevelNumberIn(inputtext->text) : 0;
-    if (n < 1 || n > kLastMappedLevel) return;
+    if (!inputtext) return;
+    engine::Result<int> typed = engine::NumberFromText(inputtext->text, 1, kLastMappedLevel);
+    if (!typed) return;
+    const int n = *typed;
     MainUI* hud = MainUI::Ins.Get();
     GameMgr* mgr = GameMgr::Instance();
     auto* data = GameData::GameData::Ins.Get();

@@ -1,5 +1,6 @@
 #include "shell/MainUI.h"
 
+#include "engine/core/Numbers.h"
 #include "engine/log/Log.h"
 #include "engine/store/Store.h"
 #include "game/DrawLineCtr.h"
@@ -55,7 +56,7 @@ void MainUI::NextLV() {
     UpdateMaUI("LEVEL " + std::to_string(level));
     mgr->GenerateObject(level);
     ShowFreshLevel();
-    data->StoreLevelToOpen(data->LevelLoad + 1);
+    data->StoreLevelToOpen(engine::SaturatingAdd(data->LevelLoad, 1));
     data->checkLockLevel();
     Popup::SetOpen(Poppup.Get(), false);
     CheckInternet::CloseNow();

@@ -106,7 +106,8 @@ Result<void> HeadlessDriver::Screenshot(const std::string& path) {
 }
 
 int HeadlessDriver::Fail(std::ostream& err, const ScriptCommand& c, const std::string& seen) {
-    err << "script line " << c.line << " failed: " << c.source << "\n  seen: " << seen << "\n";
+    err << "script line " << c.line << " failed: " << LineForMessage(c.source)
+        << "\n  seen: " << LineForMessage(seen) << "\n";
     return 1;
 }
 

@@ -1,9 +1,9 @@
 #include "engine/app/Script.h"
 
-#include <charconv>
-#include <cmath>
 #include <sstream>
 #include <unordered_map>
+
+#include "engine/core/Numbers.h"
 
 namespace engine {
 
@@ -16,16 +16,23 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-bool ParseFloat(const std::string& word, float& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+// The most a script may ask of one command: far more than any session needs, little enough that
+// every count, time and pixel stays a plain number (a million frames are over four hours).
+constexpr int kMostFrames = 1'000'000;
+constexpr float kMostSeconds = 10'000;
+constexpr float kMostWorldUnits = 1'000'000;  // the play area is 10 units high
+constexpr int kMostWheelSteps = 1'000'000;
+
+bool ParseFloat(const std::string& word, float& out, float lo, float hi) {
+    Result<float> v = NumberFromText(word, lo, hi);
+    if (v) out = *v;
+    return v.ok();
 }
 
-bool ParseInt(const std::string& word, int& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end;
+bool ParseInt(const std::string& word, int& out, int lo, int hi) {
+    Result<int> v = NumberFromText(word, lo, hi);
+    if (v) out = *v;
+    return v.ok();
 }
 
 // Everything after the command word, spaces kept inside.
@@ -60,7 +67,7 @@ Result<void> ParseLine(const std::string& line, ScriptCommand& cmd) {
     std::string word;
     in >> word;
     auto it = kKinds.find(word);
-    if (it == kKinds.end()) return Fail("unknown command '" + word + "'");
+    if (it == kKinds.end()) return Fail("unknown command '" + LineForMessage(word, 40) + "'");
     cmd.kind = it->second;
     std::vector<std::string> args;
     for (std::string a; in >> a;) args.push_back(a);
@@ -73,8 +80,10 @@ Result<void> ParseLine(const std::string& line, ScriptCommand& cmd) {
                 " as X Y numbers");
         for (size_t i = 0; i < args.size(); i += 2) {
             Vec2 p;
-            if (!ParseFloat(args[i], p.x) || !ParseFloat(args[i + 1], p.y))
-                return Fail("'" + args[i] + " " + args[i + 1] + "' is not a point");
+            if (!ParseFloat(args[i], p.x, -kMostWorldUnits, kMostWorldUnits) ||
+                !ParseFloat(args[i + 1], p.y, -kMostWorldUnits, kMostWorldUnits))
+                return Fail("'" + args[i] + " " + args[i + 1] +
+                            "' is not a point (X and Y from -1e+06 to 1e+06)");
             cmd.points.push_back(p);
         }
         return Done();
@@ -82,20 +91,21 @@ Result<void> ParseLine(const std::string& line, ScriptCommand& cmd) {
 
     switch (cmd.kind) {
         case Kind::Frames:
-            if (args.size() != 1 || !ParseInt(args[0], cmd.count) || cmd.count < 0)
-                return Fail("frames needs one whole number of frames");
+            if (args.size() != 1 || !ParseInt(args[0], cmd.count, 0, kMostFrames))
+                return Fail("frames needs one whole number of frames from 0 to " +
+                            std::to_string(kMostFrames));
             return Done();
         case Kind::Wait: {
             float s = 0;
-            if (args.size() != 1 || !ParseFloat(args[0], s) || s < 0)
-                return Fail("wait needs a number of seconds");
+            if (args.size() != 1 || !ParseFloat(args[0], s, 0, kMostSeconds))
+                return Fail("wait needs a number of seconds from 0 to 10000");
             cmd.seconds = double(s);
             return Done();
         }
         case Kind::Settle: {
             float s = float(kDefaultSettleSeconds);
-            if (args.size() > 1 || (args.size() == 1 && (!ParseFloat(args[0], s) || s < 0)))
-                return Fail("settle needs a number of seconds, or none");
+            if (args.size() > 1 || (args.size() == 1 && !ParseFloat(args[0], s, 0, kMostSeconds)))
+                return Fail("settle needs a number of seconds from 0 to 10000, or none");
             cmd.seconds = double(s);
             return Done();
         }
@@ -115,8 +125,11 @@ Result<void> ParseLine(const std::string& line, ScriptCommand& cmd) {
             cmd.name = args[0];
             return Done();
         case Kind::Wheel:
-            if (args.size() != 2 || !ParseInt(args[1], cmd.count))
-                return Fail("wheel needs an object name and a whole number of steps");
+            if (args.size() != 2 ||
+                !ParseInt(args[1], cmd.count, -kMostWheelSteps, kMostWheelSteps))
+                return Fail(
+                    "wheel needs an object name and a whole number of steps from -1000000 to "
+                    "1000000");
             cmd.name = args[0];
             return Done();
         case Kind::Screenshot:
@@ -148,6 +161,37 @@ Result<void> ParseLine(const std::string& line, ScriptCommand& cmd) {
 
 }  // namespace
 
+std::string LineForMessage(std::string_view line, size_t most) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        std::string piece;
+        if (byte == '\n')
+            piece = "\\n";
+        else if (byte == '\t')
+            piece = "\\t";
+        else if (byte == '\r')
+            piece = "\\r";
+        else if (byte < 0x20 || byte == 0x7f)
+            piece = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+        else
+            piece = std::string(1, line[i]);
+        // Cut before a piece, or a whole UTF-8 character, that would pass the limit.
+        size_t length = piece.size();
+        if (byte >= 0xf0)
+            length = 4;
+        else if (byte >= 0xe0)
+            length = 3;
+        else if (byte >= 0xc0)
+            length = 2;
+        const bool continues = (byte & 0xc0) == 0x80;
+        if (!continues && out.size() + length > most) return out + "...";
+        out += piece;
+    }
+    return out;
+}
+
 Result<std::vector<ScriptCommand>> ParseScript(const std::string& text) {
     std::vector<ScriptCommand> commands;
     std::istringstream in(text);
@@ -163,7 +207,8 @@ Result<std::vector<ScriptCommand>> ParseScript(const std::string& text) {
         cmd.line = lineNo;
         cmd.source = line;
         if (Result<void> parsed = ParseLine(line, cmd); !parsed)
-            return Fail("line " + std::to_string(lineNo) + ": " + parsed.error() + ": " + line);
+            return Fail("line " + std::to_string(lineNo) + ": " + parsed.error() + ": " +
+                        LineForMessage(line));
         commands.push_back(std::move(cmd));
     }
     return commands;

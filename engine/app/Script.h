@@ -3,6 +3,7 @@
 // units. The format is documented in docs/headless.md.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -44,6 +45,10 @@ struct ScriptCommand {
     bool online = true;        // net
     bool paused = false;       // app: pause (true) or resume (false)
 };
+
+// A script line as a message may show it: control bytes escaped (\n, \t, \r, \xNN) and cut to
+// `most` characters followed by "...", so a binary or huge file cannot flood the terminal.
+std::string LineForMessage(std::string_view line, size_t most = 120);
 
 // Every command of the script, or a failure naming the first line that does not parse.
 Result<std::vector<ScriptCommand>> ParseScript(const std::string& text);

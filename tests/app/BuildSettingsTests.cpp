@@ -118,6 +118,10 @@ TEST(BuildSettings, AValueOfTheWrongKindIsRefusedNamingTheKeyNeverTheValue) {
         {"adSimulation", {{"interstitial", {{"noFill", {{"code", "509x"}}}}}}, "509x"},
         {"adSimulation", {{"banner", {{"noFill", {{"code", 10000000000}}}}}}, "10000000000"},
         {"adSimulation", {{"interstitial", {{"showFailure", {{"description", 42}}}}}}, "42"},
+        // Seconds past any ad step: they would hold the simulated ad back for good.
+        {"adSimulation", {{"loadSeconds", 1e300}}, "1e+300"},
+        {"adSimulation", {{"closeButtonSeconds", 3600.5}}, "3600.5"},
+        {"adSimulation", {{"interstitial", {{"noFill", {{"code", 4294967301}}}}}}, "4294967301"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());

@@ -79,6 +79,36 @@ case "$case_name" in
     run --script "$work/s.txt"
     [ $rc -eq 2 ] || fail "exit $rc, want 2"
     grep -q "line 3" <<<"$err" || fail "error does not name line 3: $err" ;;
+  script-directory)
+    mkdir -p "$work/scripts"
+    run --script "$work/scripts"
+    [ $rc -eq 2 ] || fail "a folder as the script: exit $rc, want 2"
+    grep -q "Is a directory" <<<"$err" || fail "unclear error: $err" ;;
+  empty-data-dir)
+    # Run with HOME in the work folder: a refusal that came too late would show up there.
+    HOME="$work/home" XDG_DATA_HOME= "$game" --data-dir "" --headless --frames 1 >"$work/out" 2>"$work/err"
+    rc=$?
+    err=$(cat "$work/err")
+    [ $rc -eq 2 ] || fail "exit $rc, want 2"
+    grep -q -- "--data-dir" <<<"$err" || fail "error does not name the option: $err"
+    [ ! -e "$work/home/.local/share/missingline" ] || fail "the user's data folder was used" ;;
+  script-number-ranges)
+    # Numbers beyond what a session can use are refused with their line, never run as 0.
+    for line in "wait 1e30" "press 1e30 0" "frames 4294967296" "press 1e39 0" "wheel LevelGrid 99999999999" "settle nan"; do
+      printf 'frames 1\n%s\n' "$line" >"$work/s.txt"
+      run --script "$work/s.txt"
+      [ $rc -eq 2 ] || fail "'$line': exit $rc, want 2"
+      grep -q "line 2: .*: $line" <<<"$err" || fail "'$line': the line is not named: $err"
+    done ;;
+  script-line-echo)
+    # A long line with control bytes comes back cut to a readable length and escaped.
+    { printf 'frames 1\nfly\x01\x1b[31m\t'; head -c 500 /dev/zero | tr '\0' a; printf '\n'; } >"$work/s.txt"
+    run --script "$work/s.txt"
+    [ $rc -eq 2 ] || fail "exit $rc, want 2"
+    line=$(grep "line 2" <<<"$err") || fail "the line is not named: $err"
+    grep -q -F 'fly\x01\x1b[31m\taaa' <<<"$line" || fail "control bytes not escaped: $(cat -A <<<"$line")"
+    grep -q -F 'aaa...' <<<"$line" || fail "the line is not cut: $line"
+    [ ${#line} -lt 300 ] || fail "echo of ${#line} characters" ;;
   failed-expect)
     printf 'frames 2\nexpect-inactive LoadingBar\n' >"$work/s.txt"
     run --script "$work/s.txt"

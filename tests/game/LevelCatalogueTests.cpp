@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "game/LevelCatalogue.h"
@@ -31,17 +32,35 @@ TEST(Catalogue, LevelNumberToTemplateId) {
         int level, group;
         std::optional<int> id;
     } cases[] = {
-        {1, 0, 1},      {350, 0, 350},   {351, 0, 1000},       {700, 0, 1349},
-        {701, 0, 2000}, {1050, 0, 2349}, {1051, 0, 1000},      {1400, 0, 1349},
-        {1401, 0, 1},   {99999, 3, 1},   {0, 0, std::nullopt}, {-5, 0, std::nullopt},
-        {1, 1, 3000},   {1, 2, 4000},    {350, 3, 5349},       {1, 7, 1},
+        {1, 0, 1},
+        {350, 0, 350},
+        {351, 0, 1000},
+        {700, 0, 1349},
+        {701, 0, 2000},
+        {1050, 0, 2349},
+        {1051, 0, 1000},
+        {1400, 0, 1349},
+        {1401, 0, 1},
+        {99999, 3, 1},
+        {0, 0, std::nullopt},
+        {-5, 0, std::nullopt},
+        {1, 1, 3000},
+        {1, 2, 4000},
+        {350, 3, 5349},
+        {1, 7, 1},
         {351, 2, 1000},
+        {std::numeric_limits<int>::max(), 0, 1},
+        {std::numeric_limits<int>::min(), 0, std::nullopt},
     };
     for (const auto& c : cases) {
         auto found = TemplateIdForLevel(lists, c.level, c.group);
         EXPECT_EQ(found.templateId, c.id) << "level " << c.level << " group " << c.group;
         EXPECT_EQ(found.error.empty(), c.id.has_value()) << found.error;
     }
+    // The lowest number's position is worked out without wrapping round to the highest.
+    EXPECT_NE(TemplateIdForLevel(lists, std::numeric_limits<int>::min(), 0)
+                  .error.find("position -2147483649 is out of range"),
+              std::string::npos);
     lists.indexRandom.resize(10);
     auto shortList = TemplateIdForLevel(lists, 11, 0);
     EXPECT_FALSE(shortList.templateId);

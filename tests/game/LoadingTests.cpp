@@ -199,6 +199,73 @@ TEST(ShippedLevels, EveryListedTemplateLoadsAndTheFallbackIsSolvable) {
     EXPECT_EQ(h.mgr()._level, 2);
 }
 
+TEST(SceneSettingsFile, NumbersBeyondTheirRangeAreRefusedNotWrappedOrMadeInfinite) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* logged;
+    } cases[] = {
+        {"playableMaximum", "4294967301", "playableMaximum: must be a whole number from 1 to 1400"},
+        {"playableMaximum", "18446744073709551617", "playableMaximum: must be a whole number"},
+        {"firstLevelLoad", "4294967297", "firstLevelLoad: must be a whole number from 1 to"},
+        {"startLayer", "4294967305", "startLayer: must be a whole number from 0 to 31"},
+        {"tapCode", "-4294967291", "tapCode: must be a whole number from 1 to 50"},
+        {"winStarDuration", "1e39", "winStarDuration: must be a number from 0 to 60"},
+        {"penOffset", "-1e39", "penOffset: must be a number from 0 to 2"},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir dir;
+        std::ofstream(dir / "settings.json") << "{ \"" << c.key << "\": " << c.value << " }";
+        engine::log::LogCapture log;
+        Vorlicket::SceneSettings s = Vorlicket::LoadSceneSettings(dir.path());
+        EXPECT_EQ(s.playableMaximum, 1400) << c.value;
+        EXPECT_EQ(s.firstLevelLoad, 1) << c.value;
+        EXPECT_EQ(s.startLayer, Vorlicket::Layers::kStartDefault) << c.value;
+        EXPECT_EQ(s.tapCode, 5) << c.value;
+        EXPECT_EQ(s.winStarDuration, 0.5f) << c.value;
+        EXPECT_EQ(s.penOffset, 0.3f) << c.value;
+        EXPECT_TRUE(log.Contains(spdlog::level::err, "settings.json: " + std::string(c.logged)))
+            << c.key << " = " << c.value;
+    }
+}
+
+TEST(CatalogueFile, AnIdPastTheIntegerRangeRefusesTheCatalogue) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "catalogue.json") << R"({ "indexRandom": [1, 2, 4294967299] })";
+    engine::log::LogCapture log;
+    Vorlicket::LevelCatalogue c = Vorlicket::LoadCatalogue(dir.path());
+    EXPECT_EQ(c.indexRandom, std::vector<int>(Vorlicket::kBandSize, 1)) << "the fallback lists";
+    EXPECT_TRUE(
+        log.Contains(spdlog::level::err, "catalogue.json: indexRandom[2]: must be a whole"));
+}
+
+TEST(LevelFiles, NumbersBeyondTheirRangeNameTheirField) {
+    const std::string good =
+        R"({"id": 4, "checker": {"required": 1, "maxVertices": 10, "maxCrossings": 0, "hitRadius": 0.3},
+        "unfinished": [{"circle": [0, 0, 1], "fill": "#fff", "order": 2}], "missing": [{"path": "M 0 0 L 1 1", "stroke": "#000"}],
+        "targets": [[0, 0]], "startZones": [{"box": [0, 0, 2, 2]}]})";
+    ASSERT_TRUE(Vorlicket::ParseLevel(good, "f.json").def);
+    struct Case {
+        std::string from, to, error;
+    } cases[] = {
+        {"\"id\": 4", "\"id\": 4294967297", "f.json: id: must be a whole number from 1 to"},
+        {"\"order\": 2", "\"order\": 2147483647", "f.json: unfinished[0].order: must be a whole"},
+        {"\"order\": 2", "\"order\": 4294967298", "f.json: unfinished[0].order: must be a whole"},
+        {"\"maxVertices\": 10", "\"maxVertices\": 1e39", "f.json: checker.maxVertices: must be a"},
+        {"\"hitRadius\": 0.3", "\"hitRadius\": 1e300", "f.json: checker.hitRadius: must be a"},
+        {"[[0, 0]]", "[[0, -1e39]]", "f.json: targets[0][1]: must be a number"},
+        {"[0, 0, 1]", "[0, 0, 3.5e38]", "f.json: unfinished[0].circle[2]: must be a number"},
+        {"M 0 0 L 1 1", "M 0 0 L 1e39 1", "f.json: missing[0].path: L needs x y"},
+    };
+    for (const auto& c : cases) {
+        std::string text = good;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        auto parsed = Vorlicket::ParseLevel(text, "f.json");
+        EXPECT_FALSE(parsed.def) << c.to;
+        EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << c.to << " got: " << parsed.error;
+    }
+}
+
 TEST(SceneSettingsFile, AHighestPlayableLevelOutsideTheCatalogueFallsBackWithALogLine) {
     struct Case {
         const char* value;

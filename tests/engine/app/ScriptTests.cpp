@@ -92,6 +92,15 @@ TEST(Script, MalformedLinesNameTheirLineNumber) {
         {"settle 1 2\n", "line 1: settle needs"},
         {"settle inf\n", "line 1: settle needs"},
         {"\n\n  # only comments\nscreenshot\n", "line 4: screenshot needs"},
+        // Numbers past what a session can use: refused, never run as zero or forever.
+        {"wait 1e30\n", "line 1: wait needs a number of seconds from 0 to 10000: wait 1e30"},
+        {"wait 10000.5\n", "line 1: wait needs"},
+        {"settle 1e30\n", "line 1: settle needs"},
+        {"frames 1000001\n", "line 1: frames needs one whole number of frames from 0 to 1000000"},
+        {"frames 99999999999999999999\n", "line 1: frames needs"},
+        {"press 1e30 0\n", "not a point"},
+        {"stroke 0 0 0 -1e7\n", "not a point"},
+        {"wheel LevelGrid 1000001\n", "line 1: wheel needs"},
     };
     for (const auto& c : cases) {
         auto parsed = ParseScript(c.text);
@@ -99,6 +108,24 @@ TEST(Script, MalformedLinesNameTheirLineNumber) {
         EXPECT_NE(parsed.error().find(c.mentions), std::string::npos)
             << "script: " << c.text << "error: " << parsed.error();
     }
+}
+
+TEST(Script, AnEchoedLineIsEscapedAndCut) {
+    EXPECT_EQ(LineForMessage("press 1 2"), "press 1 2");
+    EXPECT_EQ(LineForMessage(std::string("a\tb\nc\rd\x01\x7f\0e", 11)),
+              "a\\tb\\nc\\rd\\x01\\x7f\\x00e");
+    EXPECT_EQ(LineForMessage(std::string(120, 'a')), std::string(120, 'a'));
+    EXPECT_EQ(LineForMessage(std::string(121, 'a')), std::string(120, 'a') + "...");
+    EXPECT_EQ(LineForMessage("abc\x02", 5), "abc...") << "an escape is never split";
+    EXPECT_EQ(LineForMessage("ab\u00e9\u00e9", 5), "ab\u00e9...") << "nor a UTF-8 character";
+
+    auto parsed = ParseScript("frames 1\nfly\x1b[2J " + std::string(1000, 'x') + "\n");
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_NE(parsed.error().find("line 2: unknown command 'fly\\x1b[2J': fly\\x1b[2J xxx"),
+              std::string::npos)
+        << parsed.error();
+    EXPECT_LT(parsed.error().size(), 250u) << parsed.error();
+    EXPECT_EQ(parsed.error().find('\x1b'), std::string::npos);
 }
 
 namespace {
