@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/ContentDir.h"
+#include "engine/device/DeviceId.h"
 #include "engine/store/Store.h"
 #include "net/RemoteConfigData.h"
 #include "shell/PlayScene.h"
@@ -291,6 +292,19 @@ std::string StoreComplaint(const std::string& log) {
     return "";
 }
 
+// The device id file holds one id that, once written, never changes (a fresh play starts with
+// none): "" when that holds, else what is wrong.
+std::string DeviceIdProblem(const std::string& dir, std::string& known) {
+    const std::string file = dir + "/" + engine::kDeviceIdFileName;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return known.empty() ? "" : "the device id file is gone";
+    const std::string id = ReadText(file);
+    if (!id.ends_with('\n') || !engine::IsDeviceId(std::string_view(id).substr(0, id.size() - 1)))
+        return "the device id file holds \"" + id.substr(0, 40) + "\"";
+    if (known.empty()) known = id;
+    return id == known ? "" : "the device id changed";
+}
+
 bool HasMovedAsideFile(const std::string& dir) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec))
@@ -314,10 +328,10 @@ std::string LastLines(const std::string& log, int count) {
 struct Tally {
     int kills = 0, killsAtTime = 0, killsAfterWrite = 0, unkilledRuns = 0, plays = 0;
     int solvesReported = 0;
-    int lost = 0, corrupted = 0, inconsistent = 0, stopped = 0;
+    int lost = 0, corrupted = 0, inconsistent = 0, stopped = 0, damaged = 0;
     std::vector<std::string> findings;  // the first few, in order
 
-    int Faults() const { return lost + corrupted + inconsistent + stopped; }
+    int Faults() const { return lost + corrupted + inconsistent + stopped + damaged; }
     void Note(int& counter, const std::string& what) {
         ++counter;
         if (findings.size() < 12) findings.push_back(what);
@@ -333,7 +347,8 @@ void PrintReport(const Tally& t, std::uint32_t seed, const std::string& workDir)
               << "progress lost:       " << t.lost << "\n"
               << "stores corrupted:    " << t.corrupted << "\n"
               << "inconsistent stores: " << t.inconsistent << "\n"
-              << "play did not go on:  " << t.stopped << "\n";
+              << "play did not go on:  " << t.stopped << "\n"
+              << "other files damaged: " << t.damaged << " (the device id)\n";
     if (!t.findings.empty()) {
         std::cout << "first findings:\n";
         for (const auto& f : t.findings) std::cout << "  " << f << "\n";
@@ -410,6 +425,7 @@ int main(int argc, char** argv) {
     Tally tally;
     std::string playDir;
     Progress before;
+    std::string deviceId;     // the play's device id, once written
     std::string lastCounted;  // a store state already reported is not reported again
     bool freshPlay = true;
     const int maxRuns = 4 * kills + 20;
@@ -419,6 +435,7 @@ int main(int argc, char** argv) {
             fs::create_directories(playDir);
             writes.Watch(playDir);
             before = Progress{};
+            deviceId.clear();
             freshPlay = false;
         }
         std::optional<Session> session = sessions.From(before, levels);
@@ -465,6 +482,10 @@ int main(int argc, char** argv) {
             tally.Note(tally.stopped, what + ": the game exited " +
                                           std::to_string(outcome.exitCode) + "\n" +
                                           LastLines(log, 6));
+        }
+
+        if (std::string problem = DeviceIdProblem(playDir, deviceId); !problem.empty()) {
+            tally.Note(tally.damaged, what + ": " + problem);
         }
 
         reliability::StoreRead read = reliability::ReadStore(engine::StoreFileIn(playDir));

@@ -73,6 +73,18 @@ StoreRead ReadStore(const std::string& path) {
         out.problem = "integrity check: " + (check.empty() ? sqlite3_errmsg(db.get()) : check);
         return out;
     }
+    // A kill during the very first start can leave a database without the table; the game
+    // makes it on its next start, so it holds nothing yet.
+    int tables = 0;
+    if (!query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+               [&](sqlite3_stmt* s) { tables = sqlite3_column_int(s, 0); })) {
+        out.problem = std::string("cannot read the schema: ") + sqlite3_errmsg(db.get());
+        return out;
+    }
+    if (tables == 0) {
+        out.usable = true;
+        return out;
+    }
     std::string badKey;
     const char* sql =
         "SELECT key, value FROM prefs WHERE key IN ('curReachedlevel', 'reachedlevel', "

@@ -73,6 +73,13 @@ TEST(KillHarnessRules, ReadsAStoreWithoutWritingItAndRefusesADamagedOne) {
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    // A start killed before it made the table leaves a database with nothing in it.
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    reliability::StoreRead empty = reliability::ReadStore(file);
+    EXPECT_TRUE(empty.usable) << empty.problem;
+    EXPECT_EQ(
+        reliability::Describe(empty.progress),
+        "SaveLlMax absent, lvMaxMainSceen absent, reachedlevel absent, curReachedlevel absent");
     ASSERT_EQ(sqlite3_exec(db,
                            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);"
                            "INSERT INTO prefs VALUES ('SaveLlMax', 4), ('lvMaxMainSceen', 4),"
