@@ -192,7 +192,7 @@ struct GameCommand {
 
 RunOutcome RunGame(const GameCommand& command, const std::string& dataDir,
                    const std::string& scriptFile, const std::string& logFile, std::uint32_t seed,
-                   const std::optional<KillPlan>& kill, StoreWrites& writes) {
+                   const std::optional<KillPlan>& plan, StoreWrites& writes) {
     std::vector<std::string> args{command.game, "--data-dir",       dataDir,
                                   "--config",   command.configFile, "--script",
                                   scriptFile,   "--seed",           std::to_string(seed)};
@@ -225,7 +225,7 @@ RunOutcome RunGame(const GameCommand& command, const std::string& dataDir,
         std::exit(2);
     }
     auto killNow = [&] {
-        ::kill(pid, SIGKILL);
+        kill(pid, SIGKILL);
         out.killed = true;
     };
     int status = 0;
@@ -233,26 +233,26 @@ RunOutcome RunGame(const GameCommand& command, const std::string& dataDir,
         if (waitpid(pid, &status, WNOHANG) == pid) break;
         const auto now = Clock::now();
         if (now - start > kHungAfter) {
-            ::kill(pid, SIGKILL);
+            kill(pid, SIGKILL);
             out.hung = true;
             waitpid(pid, &status, 0);
             break;
         }
         // Wake on a write, on the kill's time, or after a millisecond to look at the child.
         auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(1));
-        if (kill && !kill->afterWrite) wait = std::min(wait, start + kill->at - now);
+        if (plan && !plan->afterWrite) wait = std::min(wait, start + plan->at - now);
         if (wait.count() > 0) {
             pollfd watch{writes.fd(), POLLIN, 0};
             timespec ts{0, static_cast<long>(wait.count())};
             ppoll(&watch, 1, &ts, nullptr);
         }
         out.writes += writes.Take();
-        if (kill && kill->afterWrite && out.writes >= kill->write) {
-            const auto until = Clock::now() + kill->at;
+        if (plan && plan->afterWrite && out.writes >= plan->write) {
+            const auto until = Clock::now() + plan->at;
             while (Clock::now() < until) {
             }
             killNow();
-        } else if (kill && !kill->afterWrite && Clock::now() >= start + kill->at) {
+        } else if (plan && !plan->afterWrite && Clock::now() >= start + plan->at) {
             killNow();
         }
         if (out.killed) {
@@ -338,7 +338,9 @@ struct Tally {
     }
 };
 
-void PrintReport(const Tally& t, std::uint32_t seed, const std::string& workDir) {
+void PrintReport(const Tally& t, std::uint32_t seed, const std::string& workDir,
+                 Clock::duration took) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(took).count();
     std::cout << "kills:               " << t.kills << " (" << t.killsAtTime
               << " at a random time, " << t.killsAfterWrite << " right after a store write)\n"
               << "runs not killed:     " << t.unkilledRuns << " (their script ended first)\n"
@@ -348,7 +350,8 @@ void PrintReport(const Tally& t, std::uint32_t seed, const std::string& workDir)
               << "stores corrupted:    " << t.corrupted << "\n"
               << "inconsistent stores: " << t.inconsistent << "\n"
               << "play did not go on:  " << t.stopped << "\n"
-              << "other files damaged: " << t.damaged << " (the device id)\n";
+              << "other files damaged: " << t.damaged << " (the device id)\n"
+              << "wall time:           " << seconds << " s\n";
     if (!t.findings.empty()) {
         std::cout << "first findings:\n";
         for (const auto& f : t.findings) std::cout << "  " << f << "\n";
@@ -373,6 +376,7 @@ int main(int argc, char** argv) {
     cli.add_option("--work", workOption, "Folder for the runs (default: a new temporary one)");
     CLI11_PARSE(cli, argc, argv);
 
+    const auto started = Clock::now();
     const std::uint32_t seed = seedOption ? *seedOption : std::random_device{}();
     std::mt19937 random(seed);  // 32-bit draws: each also seeds a run's game
     std::cout << "kill harness: seed " << seed << " (repeat with --seed " << seed << "), " << kills
@@ -416,6 +420,11 @@ int main(int argc, char** argv) {
         std::cerr << "kill_harness: the game did not play levels 1 to " << first->last
                   << " unkilled (exit " << whole.exitCode << "); its log ends:\n"
                   << LastLines(ReadText(logFile), 15);
+        return 2;
+    }
+    if (LastSolveReported(ReadText(logFile)) != first->last) {
+        std::cerr << "kill_harness: the game's log no longer shows the level report of each "
+                     "solve, by which the harness tells the solves that completed\n";
         return 2;
     }
     const int runWrites = std::max(whole.writes, 1);
@@ -509,7 +518,7 @@ int main(int argc, char** argv) {
         if (now.BestSolved() >= sessions.lastLevel()) freshPlay = true;
     }
 
-    PrintReport(tally, seed, workDir);
+    PrintReport(tally, seed, workDir, Clock::now() - started);
     if (tally.kills < kills) {
         std::cout << "only " << tally.kills << " of " << kills
                   << " kills came before their run ended\n";
