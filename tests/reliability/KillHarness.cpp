@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -276,11 +276,17 @@ std::string ReadText(const std::string& path) {
 }
 
 // The highest level whose level report the game sent: that solve's progress writes had returned.
+// The report is one JSON line: {"clientTime":...,"level":N,...,"status":"pass",...}.
 int LastSolveReported(const std::string& log) {
-    static const std::regex report(R"("level":(\d+),[^\n]*"status":"pass")");
+    constexpr std::string_view kLevel = "\"level\":";
     int last = 0;
-    for (std::sregex_iterator it(log.begin(), log.end(), report), end; it != end; ++it)
-        last = std::max(last, std::stoi((*it)[1]));
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(kLevel);
+        if (at == std::string::npos || line.find("\"status\":\"pass\"") == std::string::npos)
+            continue;
+        last = std::max(last, std::atoi(line.c_str() + at + kLevel.size()));
+    }
     return last;
 }
 
