@@ -344,6 +344,57 @@ struct Tally {
     }
 };
 
+// One play from a fresh store, run after run, with what the harness knows of it.
+struct Play {
+    std::string dir;
+    Progress before;          // the store as the last run left it
+    std::string deviceId;     // once written
+    std::string lastCounted;  // a store state already reported is not reported again
+};
+
+// Checks what a run (killed or not) left: what its start made of the store the last kill left,
+// whether it played on, and the store and device id it leaves. False when the play cannot go on
+// from here and a fresh one must start.
+bool JudgeRun(const RunOutcome& outcome, const Session& session, const std::string& what,
+              const std::string& log, Play& play, Tally& tally) {
+    const int reported = LastSolveReported(log);
+    tally.solvesReported += reported >= session.first ? reported - session.first + 1 : 0;
+    if (std::string complaint = StoreComplaint(log); !complaint.empty()) {
+        tally.Note(tally.corrupted, what + ": the start could not use the store: " + complaint);
+        return false;
+    }
+    if (HasMovedAsideFile(play.dir)) {
+        tally.Note(tally.corrupted, what + ": a store was moved aside");
+        return false;
+    }
+    if (outcome.hung) {
+        tally.Note(tally.stopped, what + ": the game stopped playing\n" + LastLines(log, 6));
+    } else if (!outcome.killed && outcome.exitCode != 0) {
+        tally.Note(tally.stopped, what + ": the game exited " + std::to_string(outcome.exitCode) +
+                                      "\n" + LastLines(log, 6));
+    }
+    if (std::string problem = DeviceIdProblem(play.dir, play.deviceId); !problem.empty())
+        tally.Note(tally.damaged, what + ": " + problem);
+
+    reliability::StoreRead read = reliability::ReadStore(engine::StoreFileIn(play.dir));
+    if (!read.usable) {
+        tally.Note(tally.corrupted, what + ": " + read.problem);
+        return false;
+    }
+    const Progress& now = read.progress;
+    const std::string state = reliability::Describe(now);
+    if (std::string lost = reliability::LostProgress(play.before, reported, now); !lost.empty())
+        tally.Note(tally.lost, what + ": " + state + ": " + lost);
+    std::string wrong = reliability::Inconsistency(now);
+    if (wrong.empty()) wrong = reliability::AheadOfPlay(now, session.last);
+    if (!wrong.empty() && state != play.lastCounted) {
+        tally.Note(tally.inconsistent, what + ": " + state + ": " + wrong);
+        play.lastCounted = state;
+    }
+    play.before = now;
+    return true;
+}
+
 void PrintReport(const Tally& t, std::uint32_t seed, const std::string& workDir,
                  Clock::duration took) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(took).count();
@@ -438,22 +489,18 @@ int main(int argc, char** argv) {
               << whole.took.count() / 1000 << " ms with " << runWrites << " store writes\n";
 
     Tally tally;
-    std::string playDir;
-    Progress before;
-    std::string deviceId;     // the play's device id, once written
-    std::string lastCounted;  // a store state already reported is not reported again
+    Play play;
     bool freshPlay = true;
     const int maxRuns = 4 * kills + 20;
     for (int run = 0; tally.kills < kills && run < maxRuns; ++run) {
         if (freshPlay) {
-            playDir = workDir + "/play-" + std::to_string(++tally.plays);
-            fs::create_directories(playDir);
-            writes.Watch(playDir);
-            before = Progress{};
-            deviceId.clear();
+            play = Play{};
+            play.dir = workDir + "/play-" + std::to_string(++tally.plays);
+            fs::create_directories(play.dir);
+            writes.Watch(play.dir);
             freshPlay = false;
         }
-        std::optional<Session> session = sessions.From(before, levels);
+        std::optional<Session> session = sessions.From(play.before, levels);
         if (!session) return 2;
         std::ofstream(scriptFile) << session->script;
 
@@ -466,62 +513,21 @@ int main(int argc, char** argv) {
             plan.at = std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(
                 0, std::max<std::int64_t>(whole.took.count(), 1))(random));
         }
-        RunOutcome outcome = RunGame(command, playDir, scriptFile, logFile,
+        RunOutcome outcome = RunGame(command, play.dir, scriptFile, logFile,
                                      static_cast<std::uint32_t>(random()), plan, writes);
-        const std::string log = ReadText(logFile);
-        const std::string where = "play " + std::to_string(tally.plays) + ", levels " +
-                                  std::to_string(session->first) + "-" +
-                                  std::to_string(session->last);
-        const std::string what = (outcome.killed ? "kill " + std::to_string(tally.kills + 1) +
-                                                       " (" + plan.Describe() + ")"
-                                                 : std::string("unkilled run")) +
-                                 " in " + where;
         if (outcome.killed) {
             ++tally.kills;
             ++(plan.afterWrite ? tally.killsAfterWrite : tally.killsAtTime);
         } else {
             ++tally.unkilledRuns;
         }
-        const int reported = LastSolveReported(log);
-        tally.solvesReported += reported >= session->first ? reported - session->first + 1 : 0;
-
-        // The start of this run is where the previous kill shows: the store as it found it.
-        if (std::string complaint = StoreComplaint(log); !complaint.empty()) {
-            tally.Note(tally.corrupted, what + ": the start could not use the store: " + complaint);
-        } else if (HasMovedAsideFile(playDir)) {
-            tally.Note(tally.corrupted, what + ": a store was moved aside");
-        }
-        if (outcome.hung) {
-            tally.Note(tally.stopped, what + ": the game stopped playing\n" + LastLines(log, 6));
-        } else if (!outcome.killed && outcome.exitCode != 0) {
-            tally.Note(tally.stopped, what + ": the game exited " +
-                                          std::to_string(outcome.exitCode) + "\n" +
-                                          LastLines(log, 6));
-        }
-
-        if (std::string problem = DeviceIdProblem(playDir, deviceId); !problem.empty()) {
-            tally.Note(tally.damaged, what + ": " + problem);
-        }
-
-        reliability::StoreRead read = reliability::ReadStore(engine::StoreFileIn(playDir));
-        if (!read.usable) {
-            tally.Note(tally.corrupted, what + ": " + read.problem);
-            freshPlay = true;
-            continue;
-        }
-        const Progress& now = read.progress;
-        const std::string state = reliability::Describe(now);
-        if (std::string lost = reliability::LostProgress(before, reported, now); !lost.empty()) {
-            tally.Note(tally.lost, what + ": " + state + ": " + lost);
-        }
-        std::string wrong = reliability::Inconsistency(now);
-        if (wrong.empty()) wrong = reliability::AheadOfPlay(now, session->last);
-        if (!wrong.empty() && state != lastCounted) {
-            tally.Note(tally.inconsistent, what + ": " + state + ": " + wrong);
-            lastCounted = state;
-        }
-        before = now;
-        if (now.BestSolved() >= sessions.lastLevel()) freshPlay = true;
+        const std::string what =
+            (outcome.killed ? "kill " + std::to_string(tally.kills) + " (" + plan.Describe() + ")"
+                            : std::string("unkilled run")) +
+            " in play " + std::to_string(tally.plays) + ", levels " +
+            std::to_string(session->first) + "-" + std::to_string(session->last);
+        freshPlay = !JudgeRun(outcome, *session, what, ReadText(logFile), play, tally) ||
+                    play.before.BestSolved() >= sessions.lastLevel();
     }
 
     PrintReport(tally, seed, workDir, Clock::now() - started);
