@@ -463,7 +463,8 @@ int main(int argc, char** argv) {
     StoreWrites writes;
 
     // One run unkilled from a fresh store: how long a run takes and how many writes it makes,
-    // the range the kill moments are drawn from; and proof that the script plays at all.
+    // the range the kill moments are drawn from, and proof that the script plays at all. A run
+    // that ends before its kill (fewer writes or less time than this one) is judged all the same.
     const std::string calibration = workDir + "/calibration";
     fs::create_directories(calibration);
     writes.Watch(calibration);
