@@ -11,6 +11,7 @@
 // as finished when the game has sent its level report, which it does after the solve's progress
 // writes have returned (and a returned write is committed). Exit 0 when every check held.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
@@ -18,8 +19,8 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
-#include <poll.h>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -133,9 +134,9 @@ private:
 // ---- one run of the game, and its kill ----
 
 struct KillPlan {
-    bool afterWrite = false;       // else at a time after the start
-    int write = 0;                 // afterWrite: the write to the store's files that triggers it
-    std::chrono::microseconds at;  // the time after the start, or after that write
+    bool afterWrite = false;          // else at a time after the start
+    int write = 0;                    // afterWrite: the write to the store's files that triggers it
+    std::chrono::microseconds at{0};  // the time after the start, or after that write
 
     std::string Describe() const {
         if (!afterWrite) return "at " + std::to_string(at.count()) + " us";
@@ -467,7 +468,11 @@ int main(int argc, char** argv) {
     // that ends before its kill (fewer writes or less time than this one) is judged all the same.
     const std::string calibration = workDir + "/calibration";
     fs::create_directories(calibration);
-    writes.Watch(calibration);
+    if (!writes.Watch(calibration)) {
+        std::cerr << "kill_harness: cannot watch " << calibration << ": " << std::strerror(errno)
+                  << "\n";
+        return 2;
+    }
     std::optional<Session> first = sessions.From(Progress{}, levels);
     if (!first) return 2;
     std::ofstream(scriptFile) << first->script;
@@ -498,7 +503,7 @@ int main(int argc, char** argv) {
             play = Play{};
             play.dir = workDir + "/play-" + std::to_string(++tally.plays);
             fs::create_directories(play.dir);
-            writes.Watch(play.dir);
+            if (!writes.Watch(play.dir)) return 2;
             freshPlay = false;
         }
         std::optional<Session> session = sessions.From(play.before, levels);
