@@ -402,8 +402,8 @@ void PrintReport(const Tally& t, std::uint32_t seed, const std::string& workDir,
     std::cout << "kills:               " << t.kills << " (" << t.killsAtTime
               << " at a random time, " << t.killsAfterWrite << " right after a store write)\n"
               << "runs not killed:     " << t.unkilledRuns << " (their script ended first)\n"
-              << "solves reported:     " << t.solvesReported << ", in " << t.plays
-              << " plays from a fresh store\n"
+              << "solves reported:     " << t.solvesReported << " (fresh stores played: " << t.plays
+              << ")\n"
               << "progress lost:       " << t.lost << "\n"
               << "stores corrupted:    " << t.corrupted << "\n"
               << "inconsistent stores: " << t.inconsistent << "\n"
