@@ -68,29 +68,31 @@ void LineDetector::RunSuccessSequence() {
     LvlMainsceen* mainScreen = LvlMainsceen::ins.Get();
     engine::Store& store = engine().store();
     const int L = mgr._level;
-    // Everything a solve writes reaches the file in one transaction, so a kill part-way through
-    // never leaves the best level and the reached level out of step; reads inside see each
-    // write at once.
-    engine::Store::Batch oneSave(store);
 
     mgr.istime = false;
     mgr.timeLog();
-    if (data) {
-        if (L > data->SaveLlMax) store.SetInt("SaveLlMax", L);
-        data->LoadLevelMax();
-    } else {
-        engine::log::Error("Level {} solved without a progress store; the best level is not saved",
-                           L);
+    {
+        // The solve's progress reaches the file in one transaction, committed before anything
+        // reports the solve: a kill part-way through never leaves the best level and the
+        // reached level out of step. Reads inside see each write at once.
+        engine::Store::Batch oneSave(store);
+        if (data) {
+            if (L > data->SaveLlMax) store.SetInt("SaveLlMax", L);
+            data->LoadLevelMax();
+        } else {
+            engine::log::Error(
+                "Level {} solved without a progress store; the best level is not saved", L);
+        }
+        if (mainScreen) {
+            if (L > mainScreen->lvMaxMainSceen) store.SetInt("lvMaxMainSceen", L);
+            mainScreen->LevelMaxMain();
+        } else {
+            engine::log::Warning("Level {} solved without the main screen's level keeper", L);
+        }
+        const int next = engine::SaturatingAdd(L, 1);
+        mgr._level = next;
+        if (data && next > data->reachedlevel) store.SetInt("reachedlevel", next);
     }
-    if (mainScreen) {
-        if (L > mainScreen->lvMaxMainSceen) store.SetInt("lvMaxMainSceen", L);
-        mainScreen->LevelMaxMain();
-    } else {
-        engine::log::Warning("Level {} solved without the main screen's level keeper", L);
-    }
-    const int next = engine::SaturatingAdd(L, 1);
-    mgr._level = next;
-    if (data && next > data->reachedlevel) store.SetInt("reachedlevel", next);
     isSuggest = false;
     if (engine::Object* part = object().GetChild(0)) part->SetActive(false);
     if (ObjFinished) ObjFinished->SetActive(true);
