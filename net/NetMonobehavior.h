@@ -16,6 +16,9 @@ public:
     static constexpr double kTimeoutSeconds = 5;
     // A configuration answer longer than this is a network failure: nothing is changed.
     static constexpr std::size_t kMaxAnswerBytes = std::size_t{1} << 20;
+    // The answer to a POST is only logged: a longer one is a network failure, and is not read
+    // further or logged.
+    static constexpr std::size_t kMaxSendAnswerBytes = std::size_t{64} << 10;
     static constexpr const char* kIsOpenPushLogKey = "keyIsOpenPushLog";
 
     std::string accessKey;                                // the "access-key" header's value

@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* kDocumentPath = "/more_game/files/android.xml";
 constexpr double kRotationSeconds = 5.0;
+// A longer document is a failed fetch: it is not read further, nor parsed on a frame.
+constexpr std::size_t kMaxDocumentBytes = std::size_t{1} << 20;
 
 // A plain GET: the maker's web host is no server of ours, so it gets no access key or other
 // header of our own.
@@ -28,7 +30,7 @@ engine::HttpRequest PlainGet(std::string url, bool image) {
     request.url = std::move(url);
     request.binary = image;
     // A larger icon is refused anyway; stop receiving it there.
-    if (image) request.maxResponseBytes = engine::kMaxEncodedImageBytes;
+    request.maxResponseBytes = image ? engine::kMaxEncodedImageBytes : kMaxDocumentBytes;
     return request;
 }
 

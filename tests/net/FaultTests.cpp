@@ -36,6 +36,8 @@ struct Outcome {
 };
 
 const DataRemote kDefaults{};
+// The configuration's answer (1 MiB at most) and a few words around it.
+constexpr std::size_t kLongestLogLine = (std::size_t{1} << 20) + 256;
 
 const Outcome kOutcomes[] = {
     {"none", Config::Sent, {}, 2, true, true, true},
@@ -48,6 +50,7 @@ const Outcome kOutcomes[] = {
     // whatever the status, and an error page holds no apps.
     {"status 500", Config::Defaults, {}, 0, false, false, false},
     {"status 404", Config::Defaults, {}, 0, false, false, false},
+    {"2 MiB body", Config::Defaults, {}, 0, false, false, false},
     {"10 MiB body", Config::Defaults, {}, 0, false, false, false},
     {"invalid JSON", Config::Defaults, {}, 2, true, false, false},
     {"wrong shape: integer", Config::SentButOne,
@@ -110,6 +113,7 @@ TEST_P(NetFaultTest, TheGameTakesWhatIsSoundStoresNothingElseAndPlaysOn) {
     const NetFault& fault = GetParam();
     const Outcome& expected = OutcomeOf(fault);
     ASSERT_GE(expected.apps, 0) << "no outcome is written down for \"" << fault.name << "\"";
+    engine::log::LogCapture log;
     FaultSession session(fault);
     if (!fault.refused && !fault.unresolvable) {
         ASSERT_TRUE(session.server()->running());
@@ -163,6 +167,10 @@ TEST_P(NetFaultTest, TheGameTakesWhatIsSoundStoresNothingElseAndPlaysOn) {
     EXPECT_EQ(session.HasPicture("IconMoreGames"), expected.hudIcon);
     EXPECT_EQ(session.popupShown, expected.popup);
     EXPECT_EQ(session.popupIconShown, expected.popupIcon);
+
+    // An answer's text reaches the log only within the size an answer may have.
+    for (const auto& line : log.Lines())
+        EXPECT_LE(line.text.size(), kLongestLogLine) << line.text.substr(0, 80) << "...";
 
     // Each report is sent once, whatever becomes of it: never queued, never sent again.
     if (const auto* server = session.server()) {

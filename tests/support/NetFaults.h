@@ -170,11 +170,13 @@ inline const std::vector<NetFault>& Faults() {
             return Body(code, "text/html", page);
         };
     };
-    // The good answer padded with white space to 10 MiB: only its size is wrong.
-    auto huge = [](const FaultRequest&, const FaultReply& good) {
-        FaultReply r = good;
-        r.body.append((std::size_t{10} << 20) - r.body.size(), ' ');
-        return r;
+    // The good answer padded with white space to that many MiB: only its size is wrong.
+    auto padded = [](std::size_t mebibytes) {
+        return [mebibytes](const FaultRequest&, const FaultReply& good) {
+            FaultReply r = good;
+            r.body.append((mebibytes << 20) - r.body.size(), ' ');
+            return r;
+        };
     };
     static const std::vector<NetFault> faults = {
         {"none", Spoils::Everything, [](const FaultRequest&, const FaultReply& g) { return g; }},
@@ -185,7 +187,8 @@ inline const std::vector<NetFault>& Faults() {
         {"reset mid-body", Spoils::Everything, kind(K::Reset)},
         {"status 500", Spoils::Everything, status(500, "<html><body>Internal error</body></html>")},
         {"status 404", Spoils::Everything, status(404, "<html><body>Not here</body></html>")},
-        {"10 MiB body", Spoils::Everything, huge},
+        {"2 MiB body", Spoils::Everything, padded(2)},
+        {"10 MiB body", Spoils::Everything, padded(10)},
         {"invalid JSON", Spoils::Config, ConfigData(R"({"indexShowAds": 3, "Rate_indexShow": )")},
         {"wrong shape: integer", Spoils::Config,
          ConfigData(R"({"indexShowAds": "3", "Rate_indexShow": 7})")},
