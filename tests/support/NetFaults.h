@@ -284,7 +284,9 @@ public:
     int frames = 0;
     int framesWhilePending = 0;  // frames that ended with a request still in flight
     double worstFrameMs = 0;     // the longest frame (its steps, and its drawing when rendered)
-    int solved = 0;              // levels solved
+    double worstFrameInFlightMs =
+        0;           // the longest of those begun or ended with a request in flight
+    int solved = 0;  // levels solved
     bool pendingAtLastSolve = false;
 
     // One frame (fed with this frame's input, if any), then a sleep to the next 1/60 s of wall
@@ -293,6 +295,7 @@ public:
         engine::Input& in = game_->input();
         in.BeginFrame();
         if (feed) feed(in);
+        const bool pendingBefore = Pending();
         const auto start = Clock::now();
         game_->Frame(engine::Game::kHeadlessFrame);
         if (render) game_->Render();
@@ -300,6 +303,7 @@ public:
         worstFrameMs = std::max(worstFrameMs, ms);
         ++frames;
         if (Pending()) ++framesWhilePending;
+        if (pendingBefore || Pending()) worstFrameInFlightMs = std::max(worstFrameInFlightMs, ms);
         next_ += std::chrono::microseconds(16667);
         if (next_ > Clock::now())
             std::this_thread::sleep_until(next_);
