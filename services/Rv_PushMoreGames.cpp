@@ -34,14 +34,19 @@ engine::HttpRequest PlainGet(std::string url, bool image) {
     return request;
 }
 
-// Every piece of text inside the element, in document order.
+// Every piece of text inside the element, in document order. A walk, not a recursion: the
+// document comes from outside, and markup nested a hundred thousand deep must not run the stack
+// out.
 std::string InnerText(const pugi::xml_node& element) {
     std::string text;
-    for (const pugi::xml_node& n : element.children()) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            text += n.value();
-        else if (n.type() == pugi::node_element)
-            text += InnerText(n);
+    for (pugi::xml_node n = element.first_child(); n;) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+        if (n.type() == pugi::node_element && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (!n.next_sibling() && n.parent() != element) n = n.parent();
+        n = n.next_sibling();  // none after the element's last child
     }
     return text;
 }

@@ -203,6 +203,12 @@ inline const std::vector<NetFault>& Faults() {
         {"wrong shape: float", Spoils::Config,
          ConfigData(R"({"version_Adr": "9.5", "Rate_indexShow": 7})")},
         {"wrong shape: record", Spoils::Config, ConfigData(R"([1, 2, 3])")},
+        {"wrong shape: null", Spoils::Config,
+         ConfigData(R"({"indexShowAds": null, "Rate_indexShow": 7})")},
+        {"wrong shape: not an object", Spoils::Config, Document(R"(["data"])", "application/json")},
+        {"deeply nested JSON", Spoils::Config,
+         ConfigData(R"({"indexShowAds": )" + std::string(200000, '[') + std::string(200000, ']') +
+                    "}")},
         {"invalid UTF-8 in JSON", Spoils::Config,
          ConfigData("{\"Push_Adr_nameGame\": \"Riv\xff\xfe"
                     "ers\", \"Rate_indexShow\": 7}")},
@@ -212,6 +218,15 @@ inline const std::vector<NetFault>& Faults() {
              const std::size_t at = r.body.find("Lanterns</name>");
              if (at != std::string::npos) r.body.insert(at, "\xff\xfe\xc0");
              (void)req;
+             return r;
+         }},
+        {"deeply nested XML", Spoils::Document,
+         [](const FaultRequest&, const FaultReply& good) {
+             FaultReply r = good;
+             std::string open, close;
+             for (int i = 0; i < 100000; ++i) open += "<a>", close += "</a>";
+             r.body.insert(r.body.find("https://store.example"), open);
+             r.body.insert(r.body.find("</link>"), close);
              return r;
          }},
         {"malformed XML", Spoils::Document,
