@@ -200,7 +200,7 @@ TEST(MoreGames, TheListKeepsTheDocumentsOrderAndTexts) {
     WebHost host(
         {{kDocument, "<moregames>" + App(kRivers, "http://h/r.png", "Rivers") +
                          "<app><link><![CDATA[" + kLanterns +
-                         "]]></link><icon>http://h/l.png</icon><name>Lan<b>terns</b></name>"
+                         "]]></link><icon>http://h/l.png</icon><name>L<b>a<i>n</i>t</b>e<c/>r<d><e>n</e></d>s</name>"
                          "</app></moregames>"}});
     PromoGame game(host.Url(""));
     game.FetchList();
