@@ -85,6 +85,9 @@ const Outcome kOutcomes[] = {
     {"malformed XML", Config::Sent, {}, 0, false, true, true},
     {"HTML in place of XML", Config::Sent, {}, 0, false, true, true},
     {"not an image", Config::Sent, {}, 2, false, true, false},
+    {"largest icon taken", Config::Sent, {}, 2, true, true, true},
+    // Decoding it would take a frame's whole time: refused like any picture over the limit.
+    {"1024 x 1024 icon", Config::Sent, {}, 2, false, true, false},
     {"huge image", Config::Sent, {}, 2, false, true, false},
 };
 

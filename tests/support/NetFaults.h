@@ -26,6 +26,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/input/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/render/UiSystem.h"
 #include "game/GameMgr.h"
 #include "net/NetManager.h"
@@ -156,6 +157,35 @@ inline std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
+// A side x side PNG icon with a little noise in every pixel, so it is neither trivial to decode
+// nor over 1 MiB (up to 1024 x 1024).
+inline std::string NoisyIcon(int side) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < side; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const std::uint32_t v = (std::uint32_t(x / 4) & 0xffu) ^ ((noise >> 28) & 1u);
+            row[x] = 0xff000000u | (v << 16) | ((v ^ 0x40u) << 8) | (255u - v);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    std::string out;
+    cairo_surface_write_to_png_stream(
+        s,
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes),
+                                                       length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &out);
+    cairo_surface_destroy(s);
+    return out;
+}
+
 inline const std::vector<NetFault>& Faults() {
     using K = FaultReply::Kind;
     auto kind = [](K k) {
@@ -236,6 +266,16 @@ inline const std::vector<NetFault>& Faults() {
                   "<body><p>Parked domain<br></body></html>",
                   "text/html")},
         {"not an image", Spoils::Icons, Document("<html>no picture here</html>", "image/png")},
+        {"largest icon taken", Spoils::Icons,
+         [](const FaultRequest&, const FaultReply&) {
+             static const std::string png = NoisyIcon(engine::kMaxDecodedImageSide);
+             return Body(200, "image/png", png);
+         }},
+        {"1024 x 1024 icon", Spoils::Icons,
+         [](const FaultRequest&, const FaultReply&) {
+             static const std::string png = NoisyIcon(1024);
+             return Body(200, "image/png", png);
+         }},
         {"huge image", Spoils::Icons,
          [](const FaultRequest&, const FaultReply&) {
              return Body(200, "image/png", PngHeaderOnly(40000, 40000));
