@@ -20,6 +20,8 @@ namespace {
 using netfaults::FaultSession;
 using netfaults::NetFault;
 
+// Defaults: no answer accepted; AcceptedDefaults: one accepted that sets nothing; Sent: the
+// answer's settings; SentButOne: all of them but one of the wrong shape.
 enum class Config { Defaults, Sent, AcceptedDefaults, SentButOne };
 
 // What the game does with a row's answers.
@@ -160,6 +162,9 @@ TEST_P(NetFaultTest, TheGameTakesWhatIsSoundStoresNothingElseAndPlaysOn) {
                 << "the bad setting keeps its default";
             break;
     }
+    EXPECT_EQ(TzNetWork::NetManager::Instance().remoteConfigAccepted,
+              expected.config != Config::Defaults)
+        << "an answer is accepted exactly when it is JSON";
     engine::Store& store = *session.game().platform().store;
     EXPECT_EQ(store.GetString(RemoteConfigManager::REMOTE_CONFIG_KEY),
               ToJsonText(RemoteConfigManager::Config()))
