@@ -38,8 +38,8 @@ struct Outcome {
 };
 
 const DataRemote kDefaults{};
-// The configuration's answer (1 MiB at most) and a few words around it.
-constexpr std::size_t kLongestLogLine = (std::size_t{1} << 20) + 256;
+// The longest answer logged (64 KiB, a configuration's or a report's) and a few words around it.
+constexpr std::size_t kLongestLogLine = (std::size_t{64} << 10) + 256;
 
 const Outcome kOutcomes[] = {
     {"none", Config::Sent, {}, 2, true, true, true},
@@ -75,6 +75,8 @@ const Outcome kOutcomes[] = {
      [](const DataRemote& d) { return d.version_Adr == kDefaults.version_Adr; }, 2, true, false,
      false},
     {"wrong shape: record", Config::AcceptedDefaults, {}, 2, true, false, false},
+    // Well-formed, but a hundred times a record's size: reading it would take frames' time.
+    {"100 KiB of JSON", Config::Defaults, {}, 2, true, false, false},
     {"wrong shape: null", Config::SentButOne,
      [](const DataRemote& d) { return d.indexShowAds == kDefaults.indexShowAds; }, 2, true, false,
      false},

@@ -236,8 +236,16 @@ inline const std::vector<NetFault>& Faults() {
         {"wrong shape: null", Spoils::Config,
          ConfigData(R"({"indexShowAds": null, "Rate_indexShow": 7})")},
         {"wrong shape: not an object", Spoils::Config, Document(R"(["data"])", "application/json")},
+        {"100 KiB of JSON", Spoils::Config,
+         [](const FaultRequest&, const FaultReply& good) {
+             FaultReply r = good;
+             std::string values = "\"more\":[0";
+             while (values.size() < (std::size_t{100} << 10)) values += ",0";
+             r.body.insert(1, values + "],");
+             return r;
+         }},
         {"deeply nested JSON", Spoils::Config,
-         ConfigData(R"({"indexShowAds": )" + std::string(200000, '[') + std::string(200000, ']') +
+         ConfigData(R"({"indexShowAds": )" + std::string(30000, '[') + std::string(30000, ']') +
                     "}")},
         {"invalid UTF-8 in JSON", Spoils::Config,
          ConfigData("{\"Push_Adr_nameGame\": \"Riv\xff\xfe"
