@@ -20,8 +20,9 @@ namespace {
 
 constexpr const char* kDocumentPath = "/more_game/files/android.xml";
 constexpr double kRotationSeconds = 5.0;
-// A longer document is a failed fetch: it is not read further, nor parsed on a frame.
-constexpr std::size_t kMaxDocumentBytes = std::size_t{1} << 20;
+// A longer document is a failed fetch: it is not read further, nor parsed on a frame (a list of
+// dozens of apps takes a few kilobytes; parsing a megabyte of them takes 16 ms).
+constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 10;
 
 // A plain GET: the maker's web host is no server of ours, so it gets no access key or other
 // header of our own.
@@ -35,7 +36,7 @@ engine::HttpRequest PlainGet(std::string url, bool image) {
 }
 
 // Every piece of text inside the element, in document order. A walk, not a recursion: the
-// document comes from outside, and markup nested a hundred thousand deep must not run the stack
+// document comes from outside, and markup nested tens of thousands deep must not run the stack
 // out.
 std::string InnerText(const pugi::xml_node& element) {
     std::string text;

@@ -84,6 +84,8 @@ const Outcome kOutcomes[] = {
     {"deeply nested JSON", Config::AcceptedDefaults, {}, 2, true, false, false},
     {"invalid UTF-8 in JSON", Config::Defaults, {}, 2, true, false, false},
     {"invalid UTF-8 in XML", Config::Sent, {}, 2, true, true, true},
+    // Well-formed, with thousands of apps: refused by its size, as parsing it would take frames.
+    {"300 KiB document", Config::Sent, {}, 0, false, true, true},
     // Nested markup in an entry's text counts as text, however deep.
     {"deeply nested XML", Config::Sent, {}, 2, true, true, true},
     {"malformed XML", Config::Sent, {}, 0, false, true, true},

@@ -258,11 +258,22 @@ inline const std::vector<NetFault>& Faults() {
              (void)req;
              return r;
          }},
+        {"300 KiB document", Spoils::Document,
+         [](const FaultRequest&, const FaultReply& good) {
+             FaultReply r = good;
+             const std::string app =
+                 "<app><link>https://store.example/x</link><icon></icon>"
+                 "<name>x</name></app>";
+             std::string apps;
+             while (apps.size() < (std::size_t{300} << 10) - r.body.size()) apps += app;
+             r.body.insert(r.body.find("</moregames>"), apps);
+             return r;
+         }},
         {"deeply nested XML", Spoils::Document,
          [](const FaultRequest&, const FaultReply& good) {
              FaultReply r = good;
              std::string open, close;
-             for (int i = 0; i < 100000; ++i) open += "<a>", close += "</a>";
+             for (int i = 0; i < 35000; ++i) open += "<a>", close += "</a>";
              r.body.insert(r.body.find("https://store.example"), open);
              r.body.insert(r.body.find("</link>"), close);
              return r;
