@@ -124,6 +124,7 @@ engine::Routine NetMonobehavior::IESend(std::string uri, std::string _data, bool
     request.headers = {{"Accept", "text/json"}, {"Content-Type", "application/json"}};
     request.body = std::move(_data);  // the text is UTF-8 already
     request.chunked = true;
+    request.maxResponseBytes = kMaxSendAnswerBytes;
     if (_isRequireKey) request.headers.emplace_back("access-key", accessKey);
     engine::PendingRequest exchange(engine().http(), std::move(request));
     while (!exchange.done()) co_await engine::NextFrame();

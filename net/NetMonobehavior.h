@@ -14,8 +14,12 @@
 class NetMonobehavior : public TzSDK::Singleton::ZQSDK_PersistentSingleton<NetMonobehavior> {
 public:
     static constexpr double kTimeoutSeconds = 5;
-    // A configuration answer longer than this is a network failure: nothing is changed.
-    static constexpr std::size_t kMaxAnswerBytes = std::size_t{1} << 20;
+    // A configuration answer longer than this is a network failure: nothing is changed. The
+    // record is under a kilobyte; reading a megabyte of JSON on the main thread takes 80 ms.
+    static constexpr std::size_t kMaxAnswerBytes = std::size_t{64} << 10;
+    // The answer to a POST is only logged: a longer one is a network failure, and is not read
+    // further or logged.
+    static constexpr std::size_t kMaxSendAnswerBytes = std::size_t{64} << 10;
     static constexpr const char* kIsOpenPushLogKey = "keyIsOpenPushLog";
 
     std::string accessKey;                                // the "access-key" header's value

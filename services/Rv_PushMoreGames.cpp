@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* kDocumentPath = "/more_game/files/android.xml";
 constexpr double kRotationSeconds = 5.0;
+// A longer document is a failed fetch: it is not read further, nor parsed on a frame (a list of
+// dozens of apps takes a few kilobytes; parsing a megabyte of them takes 16 ms).
+constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 10;
 
 // A plain GET: the maker's web host is no server of ours, so it gets no access key or other
 // header of our own.
@@ -28,18 +31,23 @@ engine::HttpRequest PlainGet(std::string url, bool image) {
     request.url = std::move(url);
     request.binary = image;
     // A larger icon is refused anyway; stop receiving it there.
-    if (image) request.maxResponseBytes = engine::kMaxEncodedImageBytes;
+    request.maxResponseBytes = image ? engine::kMaxEncodedImageBytes : kMaxDocumentBytes;
     return request;
 }
 
-// Every piece of text inside the element, in document order.
+// Every piece of text inside the element, in document order. A walk, not a recursion: the
+// document comes from outside, and markup nested tens of thousands deep must not run the stack
+// out.
 std::string InnerText(const pugi::xml_node& element) {
     std::string text;
-    for (const pugi::xml_node& n : element.children()) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            text += n.value();
-        else if (n.type() == pugi::node_element)
-            text += InnerText(n);
+    for (pugi::xml_node n = element.first_child(); n;) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+        if (n.type() == pugi::node_element && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (!n.next_sibling() && n.parent() != element) n = n.parent();
+        n = n.next_sibling();  // none after the element's last child
     }
     return text;
 }

@@ -12,7 +12,9 @@
 namespace engine {
 
 inline constexpr std::size_t kMaxEncodedImageBytes = std::size_t{1} << 20;  // 1 MiB
-inline constexpr int kMaxDecodedImageSide = 1024;                           // pixels, either way
+// Pixels, either way: a store icon is 512 x 512, and decoding one four times that size on the main
+// thread takes a frame's whole time.
+inline constexpr int kMaxDecodedImageSide = 512;
 
 // The picture the bytes encode (premultiplied ARGB32, as ImageCache holds files), or why none was
 // made: more bytes than the limit, a side over the limit, neither PNG nor JPEG, or bytes that do

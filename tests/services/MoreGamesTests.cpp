@@ -197,11 +197,11 @@ TEST(MoreGames, TheListIsReadFromTheDocumentAndEveryFaultKeepsItsThreeListsEqual
 }
 
 TEST(MoreGames, TheListKeepsTheDocumentsOrderAndTexts) {
-    WebHost host(
-        {{kDocument, "<moregames>" + App(kRivers, "http://h/r.png", "Rivers") +
-                         "<app><link><![CDATA[" + kLanterns +
-                         "]]></link><icon>http://h/l.png</icon><name>Lan<b>terns</b></name>"
-                         "</app></moregames>"}});
+    WebHost host({{kDocument, "<moregames>" + App(kRivers, "http://h/r.png", "Rivers") +
+                                  "<app><link><![CDATA[" + kLanterns +
+                                  "]]></link><icon>http://h/l.png</icon><name>L<b>a<i>n</i>t</"
+                                  "b>e<c/>r<d><e>n</e></d>s</name>"
+                                  "</app></moregames>"}});
     PromoGame game(host.Url(""));
     game.FetchList();
     EXPECT_EQ(game.promo().linkApp, (std::vector<std::string>{kRivers, kLanterns}));
@@ -288,7 +288,7 @@ TEST(MoreGames, AnIconThatIsTooBigOrNoImageLeavesTheImageAsItWas) {
     std::string tooManyBytes = PngBytes(4, 4);
     tooManyBytes.resize(engine::kMaxEncodedImageBytes + 1, '\0');
     WebHost host({{"/bytes.png", tooManyBytes},
-                  {"/pixels.png", PngBytes(1025, 4)},
+                  {"/pixels.png", PngBytes(513, 4)},
                   {"/page.png", "<html><body>Moved</body></html>"}});
     for (const char* path : {"/bytes.png", "/pixels.png", "/page.png", "/missing.png"}) {
         SCOPED_TRACE(path);
@@ -312,7 +312,7 @@ TEST(MoreGames, AnIconThatIsTooBigOrNoImageLeavesTheImageAsItWas) {
         EXPECT_EQ(promo.urlMoregames, kRivers) << "the pick itself stands";
     }
     // The same host's good icon is taken, for the rotation and the popup alike.
-    host.files["/good.png"] = PngBytes(1024, 1024);
+    host.files["/good.png"] = PngBytes(512, 512);
     PromoGame game("");
     game.promo().linkApp = {kRivers};
     game.promo().linkIcon = {host.Url("/good.png")};

@@ -89,9 +89,9 @@ TEST(ImageDecode, RefusesWhatIsOverTheLimitsOrNoImage) {
         bool taken;
     };
     const Case cases[] = {
-        {"1024 x 1024", PngBytes(1024, 1024), true},
-        {"1025 wide", PngBytes(1025, 1), false},
-        {"1025 high", PngBytes(1, 1025), false},
+        {"512 x 512", PngBytes(512, 512), true},
+        {"513 wide", PngBytes(513, 1), false},
+        {"513 high", PngBytes(1, 513), false},
         {"a JPEG header claiming 2000 x 10", JpegHeaderOnly(2000, 10), false},
         {"more bytes than the limit", padded, false},
         {"a cut-off PNG", truncated, false},
