@@ -8,8 +8,9 @@
 // Each run plays a session script from the level the store says to open. Half of the kills come
 // at a random time of the run, half right after a random one of the run's writes to the store's
 // files (seen through inotify), where a half-finished group of writes would show. A solve counts
-// as finished when the game has sent its level report, which it does after the solve's progress
-// writes have returned (and a returned write is committed). Exit 0 when every check held.
+// as finished when the game has sent its level report, which it does after the transaction that
+// holds the solve's progress writes has been committed (nothing here holds the store's lock, so
+// no write waits for a later frame). Exit 0 when every check held.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
