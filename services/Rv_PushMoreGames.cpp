@@ -32,14 +32,19 @@ engine::HttpRequest PlainGet(std::string url, bool image) {
     return request;
 }
 
-// Every piece of text inside the element, in document order.
+// Every piece of text inside the element, in document order. A loop, not a recursion: the
+// document comes from outside and may nest deeper than the stack holds.
 std::string InnerText(const pugi::xml_node& element) {
     std::string text;
-    for (const pugi::xml_node& n : element.children()) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            text += n.value();
-        else if (n.type() == pugi::node_element)
-            text += InnerText(n);
+    pugi::xml_node n = element.first_child();
+    while (n && n != element) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+        if (n.type() == pugi::node_element && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != element && !n.next_sibling()) n = n.parent();
+        if (n != element) n = n.next_sibling();
     }
     return text;
 }
