@@ -1,6 +1,8 @@
 #include "game/LevelTemplates.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Files.h"
 #include "engine/physics/BoxCollider.h"
@@ -24,6 +26,14 @@ Object* Child(Object& parent, std::string name) {
     return raw;
 }
 
+// `base` + `order` as a drawing order: the orders come from the file, so the sum is kept inside
+// int's range instead of overflowing.
+int OrderAbove(int base, int order) {
+    const std::int64_t sum = std::int64_t{base} + order;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
 void AddShapes(Object& parent, const std::vector<ShapeDef>& shapes, int baseOrder) {
     for (size_t i = 0; i < shapes.size(); ++i) {
         const ShapeDef& s = shapes[i];
@@ -32,7 +42,7 @@ void AddShapes(Object& parent, const std::vector<ShapeDef>& shapes, int baseOrde
         r->fill = s.fill;
         r->stroke = s.stroke;
         r->strokeWidth = s.width;
-        r->sortingOrder = baseOrder + s.order;
+        r->sortingOrder = OrderAbove(baseOrder, s.order);
     }
 }
 
@@ -78,7 +88,7 @@ std::shared_ptr<Object> BuildLevelTemplate(const LevelDef& def, const LevelLook&
     int top = 0;
     for (const auto* shapes : {&def.unfinished, &def.missing})
         for (const ShapeDef& s : *shapes) top = std::max(top, s.order);
-    AddShapes(*Child(*root, "Disappear"), def.disappear, std::max(20, top + 1));
+    AddShapes(*Child(*root, "Disappear"), def.disappear, std::max(20, OrderAbove(top, 1)));
     Object* unfinished = Child(*root, "Unfinished");
     unfinished->tag = "unfinished";
     AddShapes(*unfinished, def.unfinished, 0);

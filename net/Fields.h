@@ -33,6 +33,9 @@ struct Field {
     const char* name;
     T Record::*member;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class Record, class T>
+Field(const char*, T Record::*) -> Field<Record, T>;
 
 // The generic list kind: a list of E. A type of its own so that it is told apart from arrays.
 template <class E>

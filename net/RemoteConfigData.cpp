@@ -7,7 +7,8 @@ engine::Result<RemoteConfigData> ParseRemoteConfigData(const std::string& text) 
     TzNetWork::Dictionary object;
     try {
         object = TzNetWork::Dictionary::parse(text);
-    } catch (const TzNetWork::Dictionary::parse_error& error) {
+    } catch (const TzNetWork::Dictionary::exception& error) {
+        // A syntax error, and also a number beyond a double's range (an out_of_range error).
         return engine::Fail(std::string("the remote configuration is not JSON: ") + error.what());
     }
     if (!object.is_object()) return engine::Fail("the remote configuration is not a JSON object");

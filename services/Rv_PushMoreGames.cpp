@@ -78,6 +78,44 @@ engine::Result<void> ShowIcon(engine::Image* img, const engine::Result<engine::H
 
 }  // namespace
 
+void ReadMoreGames(const std::string& text, const std::string& ownId,
+                   std::vector<std::string>& links, std::vector<std::string>& icons,
+                   std::vector<std::string>& names) {
+    pugi::xml_document xml;
+    const pugi::xml_parse_result parsed = xml.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        engine::log::Error("More games: the list is no XML document ({} at byte {}); no app added",
+                           parsed.description(), parsed.offset);
+        return;
+    }
+    const pugi::xpath_node_set apps = xml.select_nodes("/moregames/app");
+    if (apps.empty()) {
+        engine::log::Info(" something else!");
+        return;
+    }
+    for (const pugi::xpath_node& entry : apps) {
+        const pugi::xml_node app = entry.node();
+        const pugi::xml_node link = app.child("link");
+        if (!link) {
+            engine::log::Error("More games: an app of the list has no link; the list ends there");
+            return;
+        }
+        const std::string linkText = InnerText(link);
+        if (linkText.find(ownId) != std::string::npos) continue;  // this app's own entry
+        const pugi::xml_node icon = app.child("icon");
+        const pugi::xml_node name = app.child("name");
+        if (!icon || !name) {
+            engine::log::Error("More games: an app of the list has no {}; the list ends there",
+                               !icon ? "icon" : "name");
+            return;
+        }
+        // All three or none, so the lists always have one length.
+        links.push_back(linkText);
+        icons.push_back(InnerText(icon));
+        names.push_back(InnerText(name));
+    }
+}
+
 void Rv_PushMoreGames::Awake() {
     current = this;
     TzNetWork::NetManager::OnCallback.Subscribe(engine::Ref<Rv_PushMoreGames>(this),
@@ -112,39 +150,7 @@ engine::Routine Rv_PushMoreGames::IELoadXmlMoreGame() {
         co_return;
     }
 
-    pugi::xml_document xml;
-    const pugi::xml_parse_result parsed = xml.load_buffer(text.data(), text.size());
-    if (!parsed) {
-        engine::log::Error("More games: the list is no XML document ({} at byte {}); no app added",
-                           parsed.description(), parsed.offset);
-        co_return;
-    }
-    const pugi::xpath_node_set apps = xml.select_nodes("/moregames/app");
-    if (apps.empty()) {
-        engine::log::Info(" something else!");
-        co_return;
-    }
-    for (const pugi::xpath_node& entry : apps) {
-        const pugi::xml_node app = entry.node();
-        const pugi::xml_node link = app.child("link");
-        if (!link) {
-            engine::log::Error("More games: an app of the list has no link; the list ends there");
-            co_return;
-        }
-        const std::string linkText = InnerText(link);
-        if (linkText.find(IdGame) != std::string::npos) continue;  // this app's own entry
-        const pugi::xml_node icon = app.child("icon");
-        const pugi::xml_node name = app.child("name");
-        if (!icon || !name) {
-            engine::log::Error("More games: an app of the list has no {}; the list ends there",
-                               !icon ? "icon" : "name");
-            co_return;
-        }
-        // All three or none, so the lists always have one length.
-        linkApp.push_back(linkText);
-        linkIcon.push_back(InnerText(icon));
-        lstNamegames.push_back(InnerText(name));
-    }
+    ReadMoreGames(text, IdGame, linkApp, linkIcon, lstNamegames);
 }
 
 void Rv_PushMoreGames::RandomIconMoregame(engine::Image* img) {

@@ -12,6 +12,13 @@
 
 namespace Vorlicket {
 
+// Reads the more-games document `text`: appends each app's link, icon and name to the three lists,
+// in document order, skipping the app whose link contains `ownId`. A document that is no XML or
+// lists no app adds nothing; an app without one of the three ends the list there. Logs each case.
+void ReadMoreGames(const std::string& text, const std::string& ownId,
+                   std::vector<std::string>& links, std::vector<std::string>& icons,
+                   std::vector<std::string>& names);
+
 class Rv_PushMoreGames : public engine::Behaviour<Rv_PushMoreGames> {
 public:
     static inline engine::Ref<Rv_PushMoreGames> current;  // the one that woke last

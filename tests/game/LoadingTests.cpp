@@ -170,6 +170,38 @@ TEST(ShippedLevels, TheMarksOfTheMissingPartDrawOverEveryShapeOfThePicture) {
     }
 }
 
+TEST(LevelFiles, DrawingOrdersAtTheEndsOfTheirRangeBuildWithoutOverflow) {
+    // The marks go above the picture's highest order; near the end of int's range they stay at
+    // its end instead of wrapping round to the bottom.
+    struct Case {
+        int pictureOrder, markOrder;
+    };
+    for (const Case& c : std::vector<Case>{{2147483647, 0},
+                                           {0, 2147483647},
+                                           {2147483647, 2147483647},
+                                           {-2147483648, -2147483648}}) {
+        const std::string text =
+            R"({"id": 1, "checker": {"required": 0, "maxVertices": 200, "maxCrossings": 1,
+                "hitRadius": 0.3},
+                "unfinished": [{"path": "M -1 1 V -1 H 1 V 1", "stroke": "#000", "order": )" +
+            std::to_string(c.pictureOrder) + R"(}],
+                "missing": [{"path": "M -1 1 H 1", "stroke": "#000"}],
+                "disappear": [{"path": "M -1 1 H 1", "stroke": "#000", "order": )" +
+            std::to_string(c.markOrder) + R"(}],
+                "targets": [], "startZones": [{"box": [0, 0, 3, 3]}]})";
+        auto parsed = Vorlicket::ParseLevel(text, "f.json");
+        ASSERT_TRUE(parsed.def) << parsed.error;
+        auto level = Vorlicket::BuildLevelTemplate(*parsed.def, {});
+        std::vector<engine::ShapeRenderer*> marks, picture;
+        level->Find("Disappear")->GetComponentsInChildren(marks, true);
+        level->Find("Unfinished")->GetComponentsInChildren(picture, true);
+        ASSERT_EQ(marks.size(), 1u);
+        ASSERT_EQ(picture.size(), 1u);
+        EXPECT_GE(marks[0]->sortingOrder, picture[0]->sortingOrder)
+            << c.pictureOrder << " " << c.markOrder;
+    }
+}
+
 TEST(ShippedLevels, EveryListedTemplateLoadsAndTheFallbackIsSolvable) {
     std::string content = app::FindContentDir();
     auto catalogue = Vorlicket::LoadCatalogue(content);

@@ -91,6 +91,14 @@ TEST(RemoteConfigData, TextThatIsNotAJsonObjectFails) {
     }
 }
 
+TEST(RemoteConfigData, ANumberBeyondADoublesRangeFailsTheText) {
+    for (const char* text : {R"({"data":{"version_Adr":1e400}})", R"({"pad":-2e308,"data":{}})"}) {
+        auto parsed = ParseRemoteConfigData(text);
+        ASSERT_FALSE(parsed.ok()) << text;
+        EXPECT_NE(parsed.error().find("not JSON"), std::string::npos) << parsed.error();
+    }
+}
+
 TEST(RemoteConfigData, StoredTextReadsBackToTheSameRecord) {
     RemoteConfigData full;
     full.code = "0";

@@ -128,17 +128,21 @@ TEST(RemoteConfig, AnAcceptedAnswerIsAppliedAgainOnARunWithoutNetwork) {
 }
 
 TEST(RemoteConfig, AStoredTextThatNoLongerParsesIsReplacedByTheDefaults) {
-    testsupport::TempDir dir;
-    {
-        auto store = engine::Store::Open(dir / "prefs.db");
-        store->SetString(RemoteConfigManager::REMOTE_CONFIG_KEY, "{\"data\":");
+    // Cut short, and a number beyond a double's range (which the JSON reader throws on).
+    for (const char* stored : {"{\"data\":", "{\"data\":{\"version_Adr\":1e400}}"}) {
+        SCOPED_TRACE(stored);
+        testsupport::TempDir dir;
+        {
+            auto store = engine::Store::Open(dir / "prefs.db");
+            store->SetString(RemoteConfigManager::REMOTE_CONFIG_KEY, stored);
+        }
+        engine::log::LogCapture log;
+        Launch offline(dir, nullptr);
+        ExpectDefaults(RemoteConfigManager::Config().data);
+        EXPECT_EQ(offline.net.store().GetString(RemoteConfigManager::REMOTE_CONFIG_KEY),
+                  ToJsonText(RemoteConfigData{}));
+        EXPECT_TRUE(log.Contains(spdlog::level::warn, "stored remote configuration"));
     }
-    engine::log::LogCapture log;
-    Launch offline(dir, nullptr);
-    ExpectDefaults(RemoteConfigManager::Config().data);
-    EXPECT_EQ(offline.net.store().GetString(RemoteConfigManager::REMOTE_CONFIG_KEY),
-              ToJsonText(RemoteConfigData{}));
-    EXPECT_TRUE(log.Contains(spdlog::level::warn, "stored remote configuration"));
 }
 
 TEST(RemoteConfig, AnAnswerOverOneMebibyteChangesNothing) {
