@@ -172,7 +172,8 @@ TEST(ShippedLevels, TheMarksOfTheMissingPartDrawOverEveryShapeOfThePicture) {
 
 TEST(LevelFiles, DrawingOrdersAtTheEndsOfTheirRangeBuildWithoutOverflow) {
     // The marks go above the picture's highest order; near the end of int's range they stay at
-    // its end instead of wrapping round to the bottom.
+    // its end instead of wrapping round to the bottom. A level file's orders are refused far
+    // sooner, so the extremes are set on a parsed level, as a generator could make one.
     struct Case {
         int pictureOrder, markOrder;
     };
@@ -183,14 +184,14 @@ TEST(LevelFiles, DrawingOrdersAtTheEndsOfTheirRangeBuildWithoutOverflow) {
         const std::string text =
             R"({"id": 1, "checker": {"required": 0, "maxVertices": 200, "maxCrossings": 1,
                 "hitRadius": 0.3},
-                "unfinished": [{"path": "M -1 1 V -1 H 1 V 1", "stroke": "#000", "order": )" +
-            std::to_string(c.pictureOrder) + R"(}],
+                "unfinished": [{"path": "M -1 1 V -1 H 1 V 1", "stroke": "#000"}],
                 "missing": [{"path": "M -1 1 H 1", "stroke": "#000"}],
-                "disappear": [{"path": "M -1 1 H 1", "stroke": "#000", "order": )" +
-            std::to_string(c.markOrder) + R"(}],
+                "disappear": [{"path": "M -1 1 H 1", "stroke": "#000"}],
                 "targets": [], "startZones": [{"box": [0, 0, 3, 3]}]})";
         auto parsed = Vorlicket::ParseLevel(text, "f.json");
         ASSERT_TRUE(parsed.def) << parsed.error;
+        parsed.def->unfinished[0].order = c.pictureOrder;
+        parsed.def->disappear[0].order = c.markOrder;
         auto level = Vorlicket::BuildLevelTemplate(*parsed.def, {});
         std::vector<engine::ShapeRenderer*> marks, picture;
         level->Find("Disappear")->GetComponentsInChildren(marks, true);

@@ -210,8 +210,8 @@ TEST(MoreGames, TheListKeepsTheDocumentsOrderAndTexts) {
     EXPECT_EQ(game.promo().lstNamegames, (std::vector<std::string>{"Rivers", "Lanterns"}));
 }
 
-// A hostile host may nest elements far deeper than a stack of calls holds (the answer may reach
-// 8 MiB): the texts are still read, and the game goes on.
+// A hostile document may nest elements far deeper than a stack of calls holds: the reader
+// itself, whatever size of answer the transport lets through, still reads the texts.
 TEST(MoreGames, ALinkNestedDeeperThanTheStackHoldsIsReadWhole) {
     constexpr int kDepth = 300000;
     std::string link = "<link>";
@@ -219,13 +219,12 @@ TEST(MoreGames, ALinkNestedDeeperThanTheStackHoldsIsReadWhole) {
     link += kRivers;
     for (int i = 0; i < kDepth; ++i) link += "</b>";
     link += "</link>";
-    WebHost host(
-        {{kDocument, "<moregames><app>" + link +
-                         "<icon>http://h/r.png</icon><name>Rivers</name></app></moregames>"}});
-    PromoGame game(host.Url(""));
-    game.FetchList();
-    EXPECT_EQ(game.promo().linkApp, (std::vector<std::string>{kRivers}));
-    EXPECT_EQ(game.promo().lstNamegames, (std::vector<std::string>{"Rivers"}));
+    std::vector<std::string> links, icons, names;
+    Vorlicket::ReadMoreGames("<moregames><app>" + link +
+                                 "<icon>http://h/r.png</icon><name>Rivers</name></app></moregames>",
+                             "com.studio.missingline", links, icons, names);
+    EXPECT_EQ(links, (std::vector<std::string>{kRivers}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Rivers"}));
 }
 
 TEST(MoreGames, WithoutAHostNothingIsFetched) {
