@@ -4,14 +4,7 @@
 #include "net/RemoteConfigData.h"
 #include "net/RemoteConfigManager.h"
 #include "tests/fuzz/FuzzSupport.h"
-
-namespace {
-// The stored form writes a status or message with no value as "": it reads back as "".
-bool SameStored(const RemoteConfigData& a, const RemoteConfigData& b) {
-    return a.data == b.data && a.code.value_or("") == b.code.value_or("") &&
-           a.msg.value_or("") == b.msg.value_or("");
-}
-}  // namespace
+#include "tests/fuzz/SameStored.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
@@ -22,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RemoteConfigData record = RemoteConfigManager::Config();
     RemoteConfigManager::Forget();
     RemoteConfigManager::UseStore(store.get());
-    fuzz::Require(SameStored(RemoteConfigManager::Config(), record),
+    fuzz::Require(fuzz::SameStored(RemoteConfigManager::Config(), record),
                   "the stored record reads back");
     RemoteConfigManager::Forget();
     return 0;

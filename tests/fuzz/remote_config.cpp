@@ -4,14 +4,7 @@
 #include "net/RemoteConfigData.h"
 #include "net/RemoteConfigManager.h"
 #include "tests/fuzz/FuzzSupport.h"
-
-namespace {
-// The stored form writes a status or message with no value as "": it reads back as "".
-bool SameStored(const RemoteConfigData& a, const RemoteConfigData& b) {
-    return a.data == b.data && a.code.value_or("") == b.code.value_or("") &&
-           a.msg.value_or("") == b.msg.value_or("");
-}
-}  // namespace
+#include "tests/fuzz/SameStored.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
@@ -20,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!answer.OnData(fuzz::Text(data, size))) return 0;
     fuzz::Require(RemoteConfigManager::Config() == *answer.remoteConfigData, "made current");
     auto again = ParseRemoteConfigData(ToJsonText(*answer.remoteConfigData));
-    fuzz::Require(again && SameStored(*again, *answer.remoteConfigData),
+    fuzz::Require(again && fuzz::SameStored(*again, *answer.remoteConfigData),
                   "the stored text reads back");
     return 0;
 }

@@ -45,6 +45,31 @@ std::string Garbage(std::size_t size) {
     return bytes;
 }
 
+// Another connection holding the store's write lock until Release (or the end of its scope), so
+// every write of the store meanwhile is refused.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& path) {
+        held_ = sqlite3_open(path.c_str(), &other_) == SQLITE_OK &&
+                sqlite3_exec(other_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLock() { Release(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    bool held() const { return held_; }
+    void Release() {
+        if (!other_) return;
+        sqlite3_exec(other_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other_);
+        other_ = nullptr;
+        held_ = false;
+    }
+
+private:
+    sqlite3* other_ = nullptr;
+    bool held_ = false;
+};
+
 }  // namespace
 
 TEST(StoreRecovery, WritesSurviveTheProcessBeingKilledRightAfter) {
@@ -135,10 +160,8 @@ TEST(StoreRecovery, RefusedWritesAreKeptAndSavedOnceTheFileTakesThem) {
     store->SetInt("doomed", 2);
     store->SetInt("cleared", 3);
 
-    // Another connection holds the write lock, so every write of the store is refused.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    WriteLock lock(path);
+    ASSERT_TRUE(lock.held());
     {
         LogCapture log;
         store->SetInt("kept", 10);
@@ -164,8 +187,7 @@ TEST(StoreRecovery, RefusedWritesAreKeptAndSavedOnceTheFileTakesThem) {
 
     // Once the lock is gone the next write saves everything that waited, in order of effect:
     // the clear, then what came after it.
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    lock.Release();
     store->SetInt("later", 5);
     EXPECT_EQ(store->unsavedCount(), 0u);
     store.reset();
@@ -179,16 +201,14 @@ TEST(StoreRecovery, AfterALongLockTheFrameSavesWithinASecond) {
     TempDir dir;
     const std::string path = dir / "prefs.db";
     auto store = Store::Open(path);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    WriteLock lock(path);
+    ASSERT_TRUE(lock.held());
     store->SetInt("muted", 1);
     ASSERT_EQ(store->unsavedCount(), 1u);
     // Tries come after 1, 2, 4 ... frames, but never more than 64 apart.
     for (int frame = 0; frame < 600; ++frame) store->RetryUnsaved();
     EXPECT_EQ(store->unsavedCount(), 1u);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    lock.Release();
     for (int frame = 0; frame < 65 && store->unsavedCount() > 0; ++frame) store->RetryUnsaved();
     EXPECT_EQ(store->unsavedCount(), 0u) << "saved within the longest gap once the lock is gone";
 }
@@ -197,9 +217,8 @@ TEST(StoreRecovery, AWriteWaitsAMomentForAnotherWritersLockBeforeKeepingItsValue
     TempDir dir;
     const std::string path = dir / "prefs.db";
     auto store = Store::Open(path);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    WriteLock lock(path);
+    ASSERT_TRUE(lock.held());
     // Only a lower bound, which no load on the machine can break: the write did wait for the
     // lock (an ordinary writer's commit is over within that time) instead of giving up at once.
     const auto start = std::chrono::steady_clock::now();
@@ -207,6 +226,5 @@ TEST(StoreRecovery, AWriteWaitsAMomentForAnotherWritersLockBeforeKeepingItsValue
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(4));
     EXPECT_EQ(store->unsavedCount(), 1u);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    lock.Release();
 }
