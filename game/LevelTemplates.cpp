@@ -1,10 +1,9 @@
 #include "game/LevelTemplates.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
 #include "engine/core/Files.h"
+#include "engine/core/Numbers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PolygonCollider.h"
@@ -26,14 +25,6 @@ Object* Child(Object& parent, std::string name) {
     return raw;
 }
 
-// `base` + `order` as a drawing order: the orders come from the file, so the sum is kept inside
-// int's range instead of overflowing.
-int OrderAbove(int base, int order) {
-    const std::int64_t sum = std::int64_t{base} + order;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
 void AddShapes(Object& parent, const std::vector<ShapeDef>& shapes, int baseOrder) {
     for (size_t i = 0; i < shapes.size(); ++i) {
         const ShapeDef& s = shapes[i];
@@ -42,7 +33,8 @@ void AddShapes(Object& parent, const std::vector<ShapeDef>& shapes, int baseOrde
         r->fill = s.fill;
         r->stroke = s.stroke;
         r->strokeWidth = s.width;
-        r->sortingOrder = OrderAbove(baseOrder, s.order);
+        // The orders come from the file: their sum stays inside int's range.
+        r->sortingOrder = engine::SaturatingAdd(baseOrder, s.order);
     }
 }
 
@@ -88,7 +80,8 @@ std::shared_ptr<Object> BuildLevelTemplate(const LevelDef& def, const LevelLook&
     int top = 0;
     for (const auto* shapes : {&def.unfinished, &def.missing})
         for (const ShapeDef& s : *shapes) top = std::max(top, s.order);
-    AddShapes(*Child(*root, "Disappear"), def.disappear, std::max(20, OrderAbove(top, 1)));
+    AddShapes(*Child(*root, "Disappear"), def.disappear,
+              std::max(20, engine::SaturatingAdd(top, 1)));
     Object* unfinished = Child(*root, "Unfinished");
     unfinished->tag = "unfinished";
     AddShapes(*unfinished, def.unfinished, 0);
