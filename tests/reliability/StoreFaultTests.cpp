@@ -27,6 +27,7 @@
 #include "engine/log/Log.h"
 #include "engine/store/Store.h"
 #include "tests/game/PlayHarness.h"
+#include "tests/support/Garbage.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -34,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Store;
 using engine::log::LogCapture;
+using testsupport::Garbage;
 using testsupport::TempDir;
 
 // ---- files ----
@@ -45,12 +47,6 @@ std::string Bytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Garbage(std::size_t size) {
-    std::string bytes;
-    for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
-    return bytes;
 }
 
 // The names in `dir`, sorted.

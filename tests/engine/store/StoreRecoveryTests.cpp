@@ -14,10 +14,12 @@
 #include "engine/core/Files.h"
 #include "engine/log/Log.h"
 #include "engine/store/Store.h"
+#include "tests/support/Garbage.h"
 
 using engine::Store;
 using engine::log::LogCapture;
 using storetest::TempDir;
+using testsupport::Garbage;
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,12 +39,6 @@ std::vector<std::string> FilesAside(const std::string& dir, const std::string& p
         if (name.rfind(prefix, 0) == 0) out.push_back(entry.path().string());
     }
     return out;
-}
-
-std::string Garbage(std::size_t size) {
-    std::string bytes;
-    for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
-    return bytes;
 }
 
 // Another connection holding the store's write lock until Release (or the end of its scope), so
