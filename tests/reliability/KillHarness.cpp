@@ -121,11 +121,7 @@ private:
             std::cerr << "kill_harness: level " << level << ": " << solution.error() << "\n";
             return nullptr;
         }
-        std::ostringstream line;
-        line << "stroke";
-        for (auto p : solution->stroke) line << "  " << p.x << " " << p.y;
-        line << "\n";
-        return &(strokes_[level] = line.str());
+        return &(strokes_[level] = leveltool::StrokeScriptLine(solution->stroke));
     }
 
     const Vorlicket::PlaySceneContent& content_;

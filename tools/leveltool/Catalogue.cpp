@@ -144,9 +144,7 @@ int PrintSolution(const Paths& paths, int level) {
     Vorlicket::LevelTemplates templates(paths.content + "/Level");
     auto solution = SolutionForLevel(Vorlicket::LoadCatalogue(paths.content), templates, level);
     if (!solution) return BadInput(solution.error());
-    std::cout << "stroke";
-    for (auto p : solution->stroke) std::cout << "  " << p.x << " " << p.y;
-    std::cout << "\n";
+    std::cout << StrokeScriptLine(solution->stroke);
     return 0;
 }
 

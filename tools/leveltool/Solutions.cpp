@@ -1,5 +1,7 @@
 #include "tools/leveltool/Solutions.h"
 
+#include <sstream>
+
 #include "game/LevelCatalogue.h"
 #include "game/LevelTemplates.h"
 
@@ -15,6 +17,14 @@ engine::Result<LevelSolution> SolutionForLevel(const Vorlicket::LevelCatalogue& 
     if (!def) return engine::Fail(error);
     if (def->solution.size() < 2) return engine::Fail(templates.FileOf(id) + ": has no solution");
     return LevelSolution{id, def->solution};
+}
+
+std::string StrokeScriptLine(const std::vector<engine::Vec2>& stroke) {
+    std::ostringstream line;
+    line << "stroke";
+    for (auto p : stroke) line << "  " << p.x << " " << p.y;
+    line << "\n";
+    return line.str();
 }
 
 }  // namespace leveltool

@@ -23,4 +23,7 @@ struct LevelSolution {
 engine::Result<LevelSolution> SolutionForLevel(const Vorlicket::LevelCatalogue& catalogue,
                                                Vorlicket::LevelTemplates& templates, int level);
 
+// The stroke as a headless script line: "stroke  X Y  X Y ...", with a newline.
+std::string StrokeScriptLine(const std::vector<engine::Vec2>& stroke);
+
 }  // namespace leveltool
