@@ -17,6 +17,11 @@ constexpr double kSampleTolerance = 1e-6;  // frame times are sums of floats
 // content coasting its way keeps the caught speed too, so a long list is crossed in a few flicks.
 constexpr double kFlickSeconds = 0.5;
 constexpr float kFlickSpeed = 600;  // layout units per second
+
+// The earliest time a sample still counts as inside the velocity window ending at `now`.
+double WindowStart(double now) {
+    return now - kVelocityWindow + kSampleTolerance;
+}
 }  // namespace
 
 ScrollRect::Span ScrollRect::ContentSpan() const {
@@ -90,9 +95,8 @@ void ScrollRect::OnDrag(float dy) {
     double now = Now();
     samples_.push_back({now, travelled_});
     // Keep one step at or before the window's start, and the ones since.
-    auto windowStart = [&] { return now - kVelocityWindow + kSampleTolerance; };
     size_t stale = 0;
-    while (stale + 1 < samples_.size() && samples_[stale + 1].time <= windowStart()) ++stale;
+    while (stale + 1 < samples_.size() && samples_[stale + 1].time <= WindowStart(now)) ++stale;
     samples_.erase(samples_.begin(), samples_.begin() + std::ptrdiff_t(stale));
 }
 
@@ -102,7 +106,7 @@ void ScrollRect::OnRelease() {
     double now = Now();
     const Sample* from = &samples_.front();
     for (const Sample& s : samples_)
-        if (s.time <= now - kVelocityWindow + kSampleTolerance) from = &s;
+        if (s.time <= WindowStart(now)) from = &s;
     double seconds = now - from->time;
     float speed = seconds > 0 ? float(double(travelled_ - from->travelled) / seconds) : 0;
     bool flick = now - pressedAt_ <= kFlickSeconds && std::fabs(speed) >= kFlickSpeed;

@@ -214,8 +214,12 @@ void UiSystem::SlideTo(Slider& slider, Vec2 p) {
     slider.SetNormalizedValue(slider.NormalizedAt(local));
 }
 
+float UiSystem::BarY(const Scrollbar& bar, Vec2 p) const {
+    return UiToPixels(bar.object(), ScreenSize(*engine_)).Inverse().Apply(p).y;
+}
+
 void UiSystem::GrabScrollbar(Scrollbar& bar, Vec2 p) {
-    float y = UiToPixels(bar.object(), ScreenSize(*engine_)).Inverse().Apply(p).y;
+    float y = BarY(bar, p);
     Scrollbar::Span handle = bar.HandleSpan();
     if (y >= handle.bottom && y <= handle.top) {
         barGrab_ = handle.top - y;
@@ -225,12 +229,11 @@ void UiSystem::GrabScrollbar(Scrollbar& bar, Vec2 p) {
     // drag goes on from there. A long list is crossed in one move, where paging would take
     // dozens of presses.
     barGrab_ = (handle.top - handle.bottom) / 2;
-    bar.value = bar.ValueForHandleTop(y + barGrab_);
+    DragScrollbar(bar, p);
 }
 
 void UiSystem::DragScrollbar(Scrollbar& bar, Vec2 p) {
-    float y = UiToPixels(bar.object(), ScreenSize(*engine_)).Inverse().Apply(p).y;
-    bar.value = bar.ValueForHandleTop(y + barGrab_);
+    bar.value = bar.ValueForHandleTop(BarY(bar, p) + barGrab_);
 }
 
 }  // namespace engine

@@ -59,6 +59,7 @@ private:
     void Edit(const Input& input);
     void ScrollByPixels(ScrollRect& scroll, Vec2 pixelDelta);
     void SlideTo(Slider& slider, Vec2 p);
+    float BarY(const Scrollbar& bar, Vec2 p) const;  // the pointer in the bar's local space
     void GrabScrollbar(Scrollbar& bar, Vec2 p);
     void DragScrollbar(Scrollbar& bar, Vec2 p);
 
