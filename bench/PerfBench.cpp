@@ -406,8 +406,10 @@ private:
 };
 
 // The bot over levels 1 to `last`, headless on the test platform, or with the window platform
-// (the store in `dataDir`, the audio device) shown in a window before and after each level
-// switch: the window's frames cost time, not memory, so not every frame is shown.
+// (the store in `dataDir`, the audio device) shown in a window before and after every
+// kShowEvery-th level switch: a shown frame waits for the display's refresh and costs time, not
+// memory, so not every frame is shown.
+constexpr int kShowEvery = 5;
 int BotFigure(int last, bool inWindow, const std::string& dataDir) {
     auto content = Content();
     Window window;
@@ -432,11 +434,13 @@ int BotFigure(int last, bool inWindow, const std::string& dataDir) {
         std::cerr << "perf_bench: the game did not reach the play scene\n";
         return 1;
     }
+    int switches = 0;
     bool ok = PlayLevels(*game, *content, last, [&](engine::Button& next) {
-        if (inWindow) window.Show(*game);
+        const bool show = inWindow && switches++ % kShowEvery == 0;
+        if (show) window.Show(*game);
         next.onClick.Invoke();
         IdleFrame(*game);
-        if (inWindow) window.Show(*game);
+        if (show) window.Show(*game);
     });
     if (!ok) return 1;
     Print(inWindow ? "rss_bot_window" : "rss_bot_headless", {PeakRssMb()});
