@@ -1,7 +1,7 @@
 #pragma once
-// ShapeRaster: the pixels of a shape that looked the same on the last frame, kept so a still
-// picture costs one small image copy per shape and frame instead of a fresh fill and stroke.
-// A shape that changes every frame (moving, or its camera moving) is simply drawn each time.
+// ShapeRaster: the pixels of a shape as it looks now, kept so a still picture costs one small
+// image copy per shape and frame instead of a fresh fill and stroke. A shape that changes (moving,
+// or its camera moving) makes its pixels again.
 #include <cairo.h>
 
 #include <optional>
@@ -33,16 +33,13 @@ public:
     ShapeRaster& operator=(const ShapeRaster&);
 
     // Draws the shape: paint(cairo_t*) draws it into the context it is given; bounds(cairo_t*)
-    // returns the pixel box it covers. When look and commands match the last call the kept
-    // pixels are copied instead (kept from the second such call on).
+    // returns the pixel box it covers. The pixels are made once per look and commands and
+    // copied on every call, so a shape drawn again in part (the renderer redraws only what
+    // changed) gives exactly the pixels it gave before.
     template <class Bounds, class Paint>
     void Draw(cairo_t* cr, const Look& look, const std::vector<PathCommand>& commands,
               Bounds&& bounds, Paint&& paint) {
-        if (!Matches(look, commands)) {
-            Remember(look, commands);
-            paint(cr);
-            return;
-        }
+        if (!Matches(look, commands)) Remember(look, commands);
         if (!built_) {
             built_ = true;
             cairo_t* kept = Begin(cr, bounds(cr));

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/render/CairoDraw.h"
+#include "engine/render/LookHash.h"
 
 namespace engine {
 
@@ -33,20 +34,41 @@ cairo_line_join_t ToCairo(LineJoin join) {
 }
 }  // namespace
 
-void ShapeRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
+ShapeRaster::Look ShapeRenderer::LookFor(const Affine& worldToPixels) const {
     bool stroked = stroke && strokeWidth > 0;
-    if (path.empty() || (!fill && !stroked)) return;
-    ShapeRaster::Look look{worldToPixels * object().WorldMatrix(),
-                           worldToPixels,
-                           fill,
-                           stroked ? stroke : std::nullopt,
-                           strokeWidth,
-                           lineCap,
-                           lineJoin,
-                           fillRule};
+    return {worldToPixels * object().WorldMatrix(),
+            worldToPixels,
+            fill,
+            stroked ? stroke : std::nullopt,
+            strokeWidth,
+            lineCap,
+            lineJoin,
+            fillRule};
+}
+
+void ShapeRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
+    if (!Drawn()) return;
+    ShapeRaster::Look look = LookFor(worldToPixels);
     raster_.Draw(
-        cr, look, path.commands(), [&](cairo_t* c) { return PixelBounds(c, look); },
+        cr, look, path.commands(), [&](cairo_t* c) { return BoundsOf(c, look); },
         [&](cairo_t* c) { Paint(c, look); });
+}
+
+std::uint64_t ShapeRenderer::LookKey(const Affine& worldToPixels) const {
+    if (!Drawn()) return 0;
+    ShapeRaster::Look look = LookFor(worldToPixels);
+    LookHash key;
+    key.Add(look.pathToPixels).Add(look.widthToPixels).Add(look.fill).Add(look.stroke);
+    key.Add(look.strokeWidth).Add(look.cap).Add(look.join).Add(look.rule);
+    return key.Add(path.ContentHash()).value();
+}
+
+Rect ShapeRenderer::PixelBounds(cairo_t* cr, const Affine& worldToPixels) const {
+    if (!Drawn()) return {};
+    cairo_save(cr);
+    Rect box = BoundsOf(cr, LookFor(worldToPixels));
+    cairo_restore(cr);
+    return box;
 }
 
 void ShapeRenderer::LayPath(cairo_t* cr, const ShapeRaster::Look& look) const {
@@ -76,7 +98,7 @@ void ShapeRenderer::Paint(cairo_t* cr, const ShapeRaster::Look& look) const {
     cairo_new_path(cr);
 }
 
-Rect ShapeRenderer::PixelBounds(cairo_t* cr, const ShapeRaster::Look& look) const {
+Rect ShapeRenderer::BoundsOf(cairo_t* cr, const ShapeRaster::Look& look) const {
     LayPath(cr, look);
     cairo_identity_matrix(cr);
     double x0, y0, x1, y1;

@@ -21,11 +21,16 @@ public:
     FillRule fillRule = FillRule::NonZero;
 
     void Draw(cairo_t* cr, const Affine& worldToPixels) const override;
+    std::uint64_t LookKey(const Affine& worldToPixels) const override;
+    Rect PixelBounds(cairo_t* cr, const Affine& worldToPixels) const override;
+    bool PastesPixels() const override { return true; }
 
 private:
+    bool Drawn() const { return !path.empty() && (fill || (stroke && strokeWidth > 0)); }
+    ShapeRaster::Look LookFor(const Affine& worldToPixels) const;
     void LayPath(cairo_t* cr, const ShapeRaster::Look& look) const;
     void Paint(cairo_t* cr, const ShapeRaster::Look& look) const;
-    Rect PixelBounds(cairo_t* cr, const ShapeRaster::Look& look) const;
+    Rect BoundsOf(cairo_t* cr, const ShapeRaster::Look& look) const;
 
     mutable ShapeRaster raster_;
 };
