@@ -27,10 +27,6 @@ FrameChange Game::Render() {
     return renderer_->Render(engine_, *surface_);
 }
 
-FrameChange Game::RenderEverything() {
-    return renderer_->Render(engine_, *surface_, Renderer::Redraw::Everything);
-}
-
 void Game::Resize(int width, int height) {
     engine_.screenWidth = width;
     engine_.screenHeight = height;

@@ -29,8 +29,6 @@ public:
     // nothing changed the surface keeps the last frame's pixels, which are the picture. Says which
     // pixels were drawn.
     FrameChange Render();
-    // Draws the whole picture again, as if nothing had been drawn before.
-    FrameChange RenderEverything();
     void Resize(int width, int height);
 
     Engine& engine() { return engine_; }
