@@ -23,10 +23,8 @@ void Game::Frame(float seconds) {
     engine_.Step(seconds);
 }
 
-void Game::Render() {
-    if (surface_->width() != engine_.screenWidth || surface_->height() != engine_.screenHeight)
-        surface_->Resize(engine_.screenWidth, engine_.screenHeight);
-    renderer_->Render(engine_, *surface_);
+FrameChange Game::Render() {
+    return renderer_->Render(engine_, *surface_);
 }
 
 void Game::Resize(int width, int height) {

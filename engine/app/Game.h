@@ -6,10 +6,10 @@
 
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
-class Renderer;
 class Surface;
 
 class Game {
@@ -25,8 +25,10 @@ public:
     void Boot(int sceneIndex = 0);
     // One frame of `seconds`; the driver has fed this frame's input already.
     void Frame(float seconds);
-    // Draws the current state into surface() at the engine's screen size.
-    void Render();
+    // Draws what changed since the last call into surface(), at the engine's screen size; when
+    // nothing changed the surface keeps the last frame's pixels, which are the picture. Says which
+    // pixels were drawn.
+    FrameChange Render();
     void Resize(int width, int height);
 
     Engine& engine() { return engine_; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/device/Device.h"
@@ -87,94 +88,116 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
 
     SDL_FingerID finger = 0;
     bool fingerDown = false;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = double(SDL_GetPerformanceFrequency());
-    int frames = 0;
     bool running = true;
+    bool presentAll = true;  // the window shows none of the picture yet, or lost it
+    auto handle = [&](const SDL_Event& ev) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        syncSize();
+                        presentAll = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        presentAll = true;
+                        break;
+                    // The desktop's background: another window has the focus, or this one
+                    // is minimised. The engine ignores a repeat of the state it is in.
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        e.ApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        e.ApplicationPause(false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                    in.PointerDown(ToScreen(w, float(ev.button.x), float(ev.button.y), e));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                    in.PointerUp(ToScreen(w, float(ev.button.x), float(ev.button.y), e));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                    in.PointerMove(ToScreen(w, float(ev.motion.x), float(ev.motion.y), e));
+                break;
+            case SDL_MOUSEWHEEL:
+                in.Wheel(float(ev.wheel.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vec2 p{ev.tfinger.x * float(e.screenWidth), ev.tfinger.y * float(e.screenHeight)};
+                if (ev.type == SDL_FINGERDOWN && !fingerDown) {
+                    finger = ev.tfinger.fingerId;
+                    fingerDown = true;
+                    in.PointerDown(p);
+                } else if (fingerDown && ev.tfinger.fingerId == finger) {
+                    if (ev.type == SDL_FINGERUP) {
+                        fingerDown = false;
+                        in.PointerUp(p);
+                    } else {
+                        in.PointerMove(p);
+                    }
+                }
+                break;
+            }
+            case SDL_TEXTINPUT:
+                in.TypeText(ev.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (ev.key.keysym.sym == SDLK_BACKSPACE) in.Backspace();
+                if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
+                    in.Submit();
+                // Development key: a sample push message, as if one had arrived.
+                if (ev.key.keysym.sym == SDLK_F9 && ev.key.repeat == 0 && game.platform().push) {
+                    log::Info("F9: the simulated push SDK delivers a sample message");
+                    game.platform().push->DeliverMessage(SimulatedPushSdk::SampleMessage());
+                }
+                break;
+            default:
+                break;
+        }
+    };
+
+    // Frames come at a fixed cadence whether or not the picture changes, so timers, routines and
+    // network polling keep their timing; between frames the loop sleeps on the event queue.
+    // Only the pixels the renderer drew are uploaded, and the window is presented only when the
+    // picture changed (or the window needs it whole again), so a still picture is nearly free.
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    const auto tick = Uint64(frequency / kFramesPerSecond);
+    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 due = last;
+    int frames = 0;
     while (running) {
         in.BeginFrame();
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (ev.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            syncSize();
-                            break;
-                        // The desktop's background: another window has the focus, or this one
-                        // is minimised. The engine ignores a repeat of the state it is in.
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                            e.ApplicationPause(true);
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        case SDL_WINDOWEVENT_RESTORED:
-                            e.ApplicationPause(false);
-                            break;
-                        default:
-                            break;
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                        in.PointerDown(ToScreen(w, float(ev.button.x), float(ev.button.y), e));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                        in.PointerUp(ToScreen(w, float(ev.button.x), float(ev.button.y), e));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                        in.PointerMove(ToScreen(w, float(ev.motion.x), float(ev.motion.y), e));
-                    break;
-                case SDL_MOUSEWHEEL:
-                    in.Wheel(float(ev.wheel.y));
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    Vec2 p{ev.tfinger.x * float(e.screenWidth),
-                           ev.tfinger.y * float(e.screenHeight)};
-                    if (ev.type == SDL_FINGERDOWN && !fingerDown) {
-                        finger = ev.tfinger.fingerId;
-                        fingerDown = true;
-                        in.PointerDown(p);
-                    } else if (fingerDown && ev.tfinger.fingerId == finger) {
-                        if (ev.type == SDL_FINGERUP) {
-                            fingerDown = false;
-                            in.PointerUp(p);
-                        } else {
-                            in.PointerMove(p);
-                        }
-                    }
-                    break;
-                }
-                case SDL_TEXTINPUT:
-                    in.TypeText(ev.text.text);
-                    break;
-                case SDL_KEYDOWN:
-                    if (ev.key.keysym.sym == SDLK_BACKSPACE) in.Backspace();
-                    if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
-                        in.Submit();
-                    // Development key: a sample push message, as if one had arrived.
-                    if (ev.key.keysym.sym == SDLK_F9 && ev.key.repeat == 0 &&
-                        game.platform().push) {
-                        log::Info("F9: the simulated push SDK delivers a sample message");
-                        game.platform().push->DeliverMessage(SimulatedPushSdk::SampleMessage());
-                    }
-                    break;
-                default:
-                    break;
+        for (SDL_Event ev; running;) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            if (now >= due) {
+                while (SDL_PollEvent(&ev)) handle(ev);
+                break;
             }
+            // Whole milliseconds, rounded up, so the wait does not end just short of the frame.
+            int ms = int(double(due - now) * 1000.0 / frequency) + 1;
+            if (SDL_WaitEventTimeout(&ev, ms)) handle(ev);
         }
+        if (!running) break;
         Uint64 now = SDL_GetPerformanceCounter();
         float seconds = float(double(now - last) / frequency);
         last = now;
+        // After a stall the cadence starts again from now instead of running frames back to back.
+        due = now > due + tick ? now + tick : due + tick;
         game.Frame(std::min(seconds, kMaxFrameSeconds));
-        game.Render();
+        FrameChange change = game.Render();
 
         Surface& s = game.surface();
         if (!w.texture || w.textureW != s.width() || w.textureH != s.height()) {
@@ -183,18 +206,30 @@ int WindowDriver::Run(Game& game, const WindowOptions& options) {
                                           SDL_TEXTUREACCESS_STREAMING, s.width(), s.height());
             w.textureW = s.width();
             w.textureH = s.height();
+            presentAll = true;
         }
-        if (w.texture) {
-            SDL_UpdateTexture(w.texture, nullptr, s.data(), s.stride());
+        bool shaking = shakeFrames > 0;
+        if (w.texture && (change.changed || presentAll || shaking)) {
+            if (presentAll) {
+                SDL_UpdateTexture(w.texture, nullptr, s.data(), s.stride());
+            } else {
+                for (const PixelBox& box : change.boxes) {
+                    SDL_Rect rect{box.x, box.y, box.w, box.h};
+                    const std::uint8_t* first =
+                        s.data() + std::ptrdiff_t(box.y) * s.stride() + std::ptrdiff_t(box.x) * 4;
+                    SDL_UpdateTexture(w.texture, &rect, first, s.stride());
+                }
+            }
             SDL_RenderClear(w.renderer);
             SDL_Rect target{0, 0, s.width(), s.height()};
-            if (shakeFrames > 0) {
+            if (shaking) {
                 --shakeFrames;
                 target.x = int(std::lround(6.0 * std::sin(shakeFrames * 1.9)));
             }
             SDL_RenderCopy(w.renderer, w.texture, nullptr, &target);
+            SDL_RenderPresent(w.renderer);
+            presentAll = false;
         }
-        SDL_RenderPresent(w.renderer);
         if (options.maxFrames > 0 && ++frames >= options.maxFrames) running = false;
     }
     if (game.platform().device) game.platform().device->SetVibrateHandler({});

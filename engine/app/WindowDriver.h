@@ -1,6 +1,6 @@
 #pragma once
 // Runs a Game in an SDL2 window: mouse and first touch as the pointer, keyboard into text
-// fields, real time clamped per frame, vsync.
+// fields, 60 frames a second of real time (clamped), presented only when the picture changed.
 #include <string>
 
 #include "engine/app/Game.h"
@@ -25,6 +25,8 @@ public:
 
     // Longest frame the game is told about, seconds: a stall does not make the game jump.
     static constexpr float kMaxFrameSeconds = 0.1f;
+    // Frames a second: the game steps at this cadence, drawn or not.
+    static constexpr int kFramesPerSecond = 60;
 };
 
 }  // namespace engine

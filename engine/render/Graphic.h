@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include "engine/core/Engine.h"
+#include "engine/render/LookHash.h"
 
 namespace engine {
 
@@ -14,6 +15,13 @@ public:
     // Draws into cr, whose user space is the object's local space (layout units, y up); tint
     // multiplies the graphic's colours (a button's feedback on its target graphic).
     virtual void DrawUi(cairo_t* cr, Color tint) const = 0;
+
+    // Adds to key everything of the graphic's own that decides what DrawUi draws; the renderer
+    // adds the matrix, clip, tint and the object's rectangle itself.
+    virtual void AddLook(LookHash& key) const = 0;
+    // The box DrawUi can touch, in the object's local space; its rectangle unless it draws past
+    // it.
+    virtual Rect InkBox() const { return object().LocalRect(); }
 };
 
 }  // namespace engine

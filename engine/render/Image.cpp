@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/render/CairoDraw.h"
 
@@ -15,6 +16,20 @@ Rect PictureRect(Rect r, const CachedImage& image, bool preserveAspect) {
     return {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
 }
 }  // namespace
+
+void Image::AddLook(LookHash& key) const {
+    key.Add(color).Add(std::string_view(sprite)).Add(preserveAspect).Add(cornerRadius);
+    key.Add(outline).Add(outlineWidth);
+    // A picture held in memory is told apart by its address while this image holds it, and by
+    // its size.
+    key.Add(std::uint64_t(reinterpret_cast<std::uintptr_t>(picture.get())));
+    if (picture) key.Add(picture->width).Add(picture->height);
+}
+
+Rect Image::InkBox() const {
+    if (color.a <= 0 && !(outline && outlineWidth > 0)) return {};
+    return object().LocalRect();
+}
 
 void Image::DrawUi(cairo_t* cr, Color tint) const {
     Rect r = object().LocalRect();

@@ -24,6 +24,8 @@ public:
     std::shared_ptr<const CachedImage> picture;
 
     void DrawUi(cairo_t* cr, Color tint) const override;
+    void AddLook(LookHash& key) const override;
+    Rect InkBox() const override;  // nothing when see-through without an outline
 
 private:
     mutable TintedImage image_;

@@ -38,6 +38,11 @@ void InputField::Changed() {
     onValueChanged.Invoke(now);
 }
 
+void InputField::AddLook(LookHash& key) const {
+    key.Add(std::string_view(text)).Add(std::string_view(placeholder)).Add(fontSize).Add(padding);
+    key.Add(textColor).Add(placeholderColor).Add(caretColor).Add(backgroundColor).Add(isFocused());
+}
+
 void InputField::DrawUi(cairo_t* cr, Color tint) const {
     Rect r = object().LocalRect();
     if (r.w <= 0 || r.h <= 0) return;

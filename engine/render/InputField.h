@@ -36,6 +36,7 @@ public:
     void Backspace(int count = 1);  // removes code points from the end
 
     void DrawUi(cairo_t* cr, Color tint) const override;
+    void AddLook(LookHash& key) const override;
 
 private:
     void Changed();

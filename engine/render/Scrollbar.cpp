@@ -31,6 +31,10 @@ bool Scrollbar::IsDragged() const {
     return e && e->services.ui && e->services.ui->IsDragging(*this);
 }
 
+void Scrollbar::AddLook(LookHash& key) const {
+    key.Add(value).Add(size).Add(minHandleLength).Add(thickness).Add(trackColor).Add(handleColor);
+}
+
 void Scrollbar::DrawUi(cairo_t* cr, Color tint) const {
     Rect r = object().LocalRect();
     float w = std::min(thickness, r.w);

@@ -30,6 +30,7 @@ public:
     bool IsDragged() const;
 
     void DrawUi(cairo_t* cr, Color tint) const override;
+    void AddLook(LookHash& key) const override;
 
 private:
     float HandleLength() const;

@@ -1,7 +1,7 @@
 #pragma once
-// ShapeRaster: the pixels of a shape that looked the same on the last frame, kept so a still
-// picture costs one small image copy per shape and frame instead of a fresh fill and stroke.
-// A shape that changes every frame (moving, or its camera moving) is simply drawn each time.
+// ShapeRaster: the pixels of a shape as it looks now, kept so a still picture costs one small
+// image copy per shape and frame instead of a fresh fill and stroke. A shape that changes (moving,
+// or its camera moving) makes its pixels again.
 #include <cairo.h>
 
 #include <optional>
@@ -33,39 +33,55 @@ public:
     ShapeRaster& operator=(const ShapeRaster&);
 
     // Draws the shape: paint(cairo_t*) draws it into the context it is given; bounds(cairo_t*)
-    // returns the pixel box it covers. When look and commands match the last call the kept
-    // pixels are copied instead (kept from the second such call on).
+    // returns the pixel box it covers. The pixels are made once per look and commands and
+    // copied on every call, so a shape drawn again in part (the renderer redraws only what
+    // changed) gives exactly the pixels it gave before.
     template <class Bounds, class Paint>
     void Draw(cairo_t* cr, const Look& look, const std::vector<PathCommand>& commands,
               Bounds&& bounds, Paint&& paint) {
-        if (!Matches(look, commands)) {
+        DrawAt(cr, look, commands, bounds, paint, 0, 0, true);
+    }
+    // The same for a look placed dx, dy whole pixels further on the target: the pixels are kept
+    // whole (not cut to the target), so a shape that only moves by whole pixels, such as a
+    // cursor, pastes the same pixels wherever it goes.
+    template <class Bounds, class Paint>
+    void DrawShifted(cairo_t* cr, const Look& look, const std::vector<PathCommand>& commands,
+                     Bounds&& bounds, Paint&& paint, int dx, int dy) {
+        DrawAt(cr, look, commands, bounds, paint, dx, dy, false);
+    }
+
+private:
+    template <class Bounds, class Paint>
+    void DrawAt(cairo_t* cr, const Look& look, const std::vector<PathCommand>& commands,
+                Bounds& bounds, Paint& paint, int dx, int dy, bool onTargetOnly) {
+        if (!Matches(look, commands) || onTargetOnly != onTargetOnly_) {
             Remember(look, commands);
-            paint(cr);
-            return;
+            onTargetOnly_ = onTargetOnly;
         }
         if (!built_) {
             built_ = true;
-            cairo_t* kept = Begin(cr, bounds(cr));
+            cairo_t* kept = Begin(cr, bounds(cr), onTargetOnly);
             if (kept) {
                 paint(kept);
                 cairo_destroy(kept);
             }
         }
-        PaintKept(cr);
+        PaintKept(cr, dx, dy);
     }
 
-private:
     bool Matches(const Look& look, const std::vector<PathCommand>& commands) const;
     void Remember(const Look& look, const std::vector<PathCommand>& commands);
-    // A context on fresh pixels covering box (within the target); nullptr when nothing shows.
-    cairo_t* Begin(cairo_t* cr, Rect box);
-    void PaintKept(cairo_t* cr) const;
+    // A context on fresh pixels covering box (within the target when onTargetOnly); nullptr
+    // when nothing shows.
+    cairo_t* Begin(cairo_t* cr, Rect box, bool onTargetOnly);
+    void PaintKept(cairo_t* cr, int dx, int dy) const;
     void Release();
 
     bool seen_ = false;
     Look look_;
     std::vector<PathCommand> commands_;
     bool built_ = false;  // the kept pixels were made (none when off the target)
+    bool onTargetOnly_ = true;
     draw::SurfaceHandle pixels_;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;  // where pixels_ goes on the target
 };

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/render/CairoDraw.h"
+#include "engine/render/LookHash.h"
 
 namespace engine {
 
@@ -33,9 +34,8 @@ cairo_line_join_t ToCairo(LineJoin join) {
 }
 }  // namespace
 
-void ShapeRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
+ShapeRaster::Look ShapeRenderer::LookFor(const Affine& worldToPixels, int* dx, int* dy) const {
     bool stroked = stroke && strokeWidth > 0;
-    if (path.empty() || (!fill && !stroked)) return;
     ShapeRaster::Look look{worldToPixels * object().WorldMatrix(),
                            worldToPixels,
                            fill,
@@ -44,9 +44,47 @@ void ShapeRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
                            lineCap,
                            lineJoin,
                            fillRule};
-    raster_.Draw(
-        cr, look, path.commands(), [&](cairo_t* c) { return PixelBounds(c, look); },
-        [&](cairo_t* c) { Paint(c, look); });
+    if (snapToPixels) {
+        // Drawn about the pixel origin; where it goes is a whole-pixel shift.
+        if (dx) *dx = int(std::lround(look.pathToPixels.tx));
+        if (dy) *dy = int(std::lround(look.pathToPixels.ty));
+        look.pathToPixels.tx = look.pathToPixels.ty = 0;
+        look.widthToPixels.tx = look.widthToPixels.ty = 0;
+    }
+    return look;
+}
+
+void ShapeRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
+    if (!Drawn()) return;
+    int dx = 0, dy = 0;
+    ShapeRaster::Look look = LookFor(worldToPixels, &dx, &dy);
+    auto bounds = [&](cairo_t* c) { return BoundsOf(c, look); };
+    auto paint = [&](cairo_t* c) { Paint(c, look); };
+    if (snapToPixels)
+        raster_.DrawShifted(cr, look, path.commands(), bounds, paint, dx, dy);
+    else
+        raster_.Draw(cr, look, path.commands(), bounds, paint);
+}
+
+std::uint64_t ShapeRenderer::LookKey(const Affine& worldToPixels) const {
+    if (!Drawn()) return 0;
+    int dx = 0, dy = 0;
+    ShapeRaster::Look look = LookFor(worldToPixels, &dx, &dy);
+    LookHash key;
+    key.Add(snapToPixels).Add(dx).Add(dy);
+    key.Add(look.pathToPixels).Add(look.widthToPixels).Add(look.fill).Add(look.stroke);
+    key.Add(look.strokeWidth).Add(look.cap).Add(look.join).Add(look.rule);
+    return key.Add(path.ContentHash()).value();
+}
+
+Rect ShapeRenderer::PixelBounds(cairo_t* cr, const Affine& worldToPixels) const {
+    if (!Drawn()) return {};
+    int dx = 0, dy = 0;
+    ShapeRaster::Look look = LookFor(worldToPixels, &dx, &dy);
+    cairo_save(cr);
+    Rect box = BoundsOf(cr, look);
+    cairo_restore(cr);
+    return {box.x + float(dx), box.y + float(dy), box.w, box.h};
 }
 
 void ShapeRenderer::LayPath(cairo_t* cr, const ShapeRaster::Look& look) const {
@@ -76,7 +114,7 @@ void ShapeRenderer::Paint(cairo_t* cr, const ShapeRaster::Look& look) const {
     cairo_new_path(cr);
 }
 
-Rect ShapeRenderer::PixelBounds(cairo_t* cr, const ShapeRaster::Look& look) const {
+Rect ShapeRenderer::BoundsOf(cairo_t* cr, const ShapeRaster::Look& look) const {
     LayPath(cr, look);
     cairo_identity_matrix(cr);
     double x0, y0, x1, y1;

@@ -31,6 +31,18 @@ float Slider::NormalizedAt(Vec2 local) const {
     return x1 > x0 ? Clamp01((local.x - x0) / (x1 - x0)) : 0;
 }
 
+void Slider::AddLook(LookHash& key) const {
+    key.Add(normalizedValue()).Add(backgroundColor).Add(fillColor).Add(handleColor);
+}
+
+Rect Slider::InkBox() const {
+    Rect r = object().LocalRect();
+    if (!handleColor) return r;
+    // The handle's radius is 1.2 times the bar's half height, its outline half a line wider.
+    float reach = r.h * 0.1f + std::max(1.0f, r.h / 2 * 0.15f);
+    return {r.x - reach, r.y - reach, r.w + 2 * reach, r.h + 2 * reach};
+}
+
 void Slider::DrawUi(cairo_t* cr, Color tint) const {
     Rect r = object().LocalRect();
     if (r.w <= 0 || r.h <= 0) return;

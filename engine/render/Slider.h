@@ -30,6 +30,8 @@ public:
     float NormalizedAt(Vec2 local) const;
 
     void DrawUi(cairo_t* cr, Color tint) const override;
+    void AddLook(LookHash& key) const override;
+    Rect InkBox() const override;  // the bar and the handle, which stands out of it
 
 private:
     // Where the value t (0..1) sits along the bar: its full width, or inset by the handle's

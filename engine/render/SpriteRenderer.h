@@ -23,8 +23,12 @@ public:
     Vec2 spriteSize() const;
 
     void Draw(cairo_t* cr, const Affine& worldToPixels) const override;
+    std::uint64_t LookKey(const Affine& worldToPixels) const override;
+    Rect PixelBounds(cairo_t* cr, const Affine& worldToPixels) const override;
+    bool PastesPixels() const override { return true; }
 
 private:
+    Affine ImageToLocal(const CachedImage& image) const;
     float UnitsPerPixel() const;
     const CachedImage* Shown() const;  // the picture, else the sprite's image; nullptr for none
     mutable TintedImage image_;

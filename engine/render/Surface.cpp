@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/log/Log.h"
+#include "engine/render/LookHash.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ void Surface::Create(int width, int height) {
     width_ = width;
     height_ = height;
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    serial_ = UniqueLookSerial();
     context_ = cairo_create(surface_);
 }
 

@@ -32,6 +32,9 @@ public:
 
     // The drawing context of this surface, for the renderer; lives as long as the pixels.
     cairo_t* context() const { return context_; }
+    // Differs for every set of pixels made in this process (a new surface, a resize): what was
+    // drawn into one is not in the next.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     void Create(int width, int height);
@@ -41,6 +44,7 @@ private:
     int height_ = 0;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* context_ = nullptr;
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace engine

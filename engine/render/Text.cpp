@@ -1,5 +1,7 @@
 #include "engine/render/Text.h"
 
+#include <algorithm>
+
 #include "engine/render/CairoDraw.h"
 
 namespace engine {
@@ -11,6 +13,29 @@ TextStyle Text::Style() const {
 
 const TextLayout& Text::Layout() const {
     return layout_.Get(text, Style(), object().RectSize());
+}
+
+void Text::AddLook(LookHash& key) const {
+    key.Add(std::string_view(text)).Add(fontSize).Add(color).Add(bold).Add(alignment);
+    key.Add(verticalAlignment).Add(wrap).Add(shrinkToFit).Add(minFontSize).Add(lineSpacing);
+    key.Add(balanceLines);
+}
+
+Rect Text::InkBox() const {
+    Rect r = object().LocalRect();
+    if (text.empty()) return {};
+    const TextLayout& layout = Layout();
+    // Glyph origins sit on the baseline (y down from the top-left corner); a glyph's ink reaches
+    // up to about an em above it, a third below and an em to the right, a little to the left.
+    float em = layout.fontSize;
+    float x0 = 0, x1 = r.w, y0 = 0, y1 = r.h;
+    for (const cairo_glyph_t& g : layout.glyphs) {
+        x0 = std::min(x0, float(g.x) - em / 2);
+        x1 = std::max(x1, float(g.x) + 1.5f * em);
+        y0 = std::min(y0, float(g.y) - 1.5f * em);
+        y1 = std::max(y1, float(g.y) + em / 2);
+    }
+    return {r.x + x0, r.y + r.h - y1, x1 - x0, y1 - y0};
 }
 
 void Text::DrawUi(cairo_t* cr, Color tint) const {

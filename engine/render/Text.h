@@ -29,6 +29,8 @@ public:
     const TextLayout& Layout() const;
 
     void DrawUi(cairo_t* cr, Color tint) const override;
+    void AddLook(LookHash& key) const override;
+    Rect InkBox() const override;  // the rectangle and every glyph, which may overflow it
 
 private:
     mutable TextLayoutCache layout_;

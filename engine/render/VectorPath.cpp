@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/LookHash.h"
+
 namespace engine {
 
 namespace {
@@ -9,23 +11,34 @@ namespace {
 constexpr float kQuarterArc = 0.5522847f;
 }  // namespace
 
+std::uint64_t VectorPath::ContentHash() const {
+    if (!hashed_) {
+        LookHash key;
+        for (const PathCommand& c : commands_)
+            key.Add(c.kind).Add(c.points[0]).Add(c.points[1]).Add(c.points[2]);
+        hash_ = key.value();
+        hashed_ = true;
+    }
+    return hash_;
+}
+
 VectorPath& VectorPath::MoveTo(Vec2 p) {
-    commands_.push_back({PathCommand::Kind::MoveTo, {p, {}, {}}});
+    Push({PathCommand::Kind::MoveTo, {p, {}, {}}});
     return *this;
 }
 
 VectorPath& VectorPath::LineTo(Vec2 p) {
-    commands_.push_back({PathCommand::Kind::LineTo, {p, {}, {}}});
+    Push({PathCommand::Kind::LineTo, {p, {}, {}}});
     return *this;
 }
 
 VectorPath& VectorPath::CubicTo(Vec2 control1, Vec2 control2, Vec2 end) {
-    commands_.push_back({PathCommand::Kind::CubicTo, {control1, control2, end}});
+    Push({PathCommand::Kind::CubicTo, {control1, control2, end}});
     return *this;
 }
 
 VectorPath& VectorPath::Close() {
-    commands_.push_back({PathCommand::Kind::Close, {}});
+    Push({PathCommand::Kind::Close, {}});
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // VectorPath: sub-paths of straight and cubic Bézier segments, in the units of whoever draws it
 // (world units for a ShapeRenderer, in the object's local space).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -32,12 +33,24 @@ public:
     VectorPath& AddCircle(Vec2 centre, float radius) { return AddEllipse(centre, radius, radius); }
     VectorPath& AddPolyline(const std::vector<Vec2>& points, bool closed = false);
 
-    void Clear() { commands_.clear(); }
+    void Clear() {
+        commands_.clear();
+        hashed_ = false;
+    }
     bool empty() const { return commands_.empty(); }
     const std::vector<PathCommand>& commands() const { return commands_; }
+    // A hash of the commands, worked out again only after they change.
+    std::uint64_t ContentHash() const;
 
 private:
+    void Push(const PathCommand& command) {
+        commands_.push_back(command);
+        hashed_ = false;
+    }
+
     std::vector<PathCommand> commands_;
+    mutable bool hashed_ = false;
+    mutable std::uint64_t hash_ = 0;
 };
 
 }  // namespace engine
