@@ -72,8 +72,6 @@ Object* BuildPen(Engine& e, float offset) {
     shape->stroke = kInk;
     shape->strokeWidth = 0.03f;
     shape->sortingOrder = 60;
-    // It follows the finger every frame: its pixels are kept and pasted at each new place.
-    shape->snapToPixels = true;
     auto* pos = pen->AddComponent<PenPos>();
     pos->spriterenderer = shape;
     pos->offset = offset;

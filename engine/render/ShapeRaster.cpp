@@ -41,12 +41,10 @@ void ShapeRaster::Remember(const Look& look, const std::vector<PathCommand>& com
     commands_ = commands;
 }
 
-cairo_t* ShapeRaster::Begin(cairo_t* cr, Rect box, bool onTargetOnly) {
+cairo_t* ShapeRaster::Begin(cairo_t* cr, Rect box) {
     cairo_surface_t* target = cairo_get_target(cr);
-    Rect onTarget = onTargetOnly
-                        ? draw::Intersect(box, {0, 0, float(cairo_image_surface_get_width(target)),
-                                                float(cairo_image_surface_get_height(target))})
-                        : box;
+    Rect onTarget = draw::Intersect(box, {0, 0, float(cairo_image_surface_get_width(target)),
+                                          float(cairo_image_surface_get_height(target))});
     x_ = int(std::floor(onTarget.x));
     y_ = int(std::floor(onTarget.y));
     width_ = int(std::ceil(onTarget.x + onTarget.w)) - x_;
@@ -58,12 +56,12 @@ cairo_t* ShapeRaster::Begin(cairo_t* cr, Rect box, bool onTargetOnly) {
     return cairo_create(pixels_.get());
 }
 
-void ShapeRaster::PaintKept(cairo_t* cr, int dx, int dy) const {
+void ShapeRaster::PaintKept(cairo_t* cr) const {
     if (!pixels_) return;
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, pixels_.get(), dx, dy);
-    cairo_rectangle(cr, x_ + dx, y_ + dy, width_, height_);
+    cairo_set_source_surface(cr, pixels_.get(), 0, 0);
+    cairo_rectangle(cr, x_, y_, width_, height_);
     cairo_fill(cr);
     cairo_restore(cr);
 }

@@ -39,49 +39,30 @@ public:
     template <class Bounds, class Paint>
     void Draw(cairo_t* cr, const Look& look, const std::vector<PathCommand>& commands,
               Bounds&& bounds, Paint&& paint) {
-        DrawAt(cr, look, commands, bounds, paint, 0, 0, true);
-    }
-    // The same for a look placed dx, dy whole pixels further on the target: the pixels are kept
-    // whole (not cut to the target), so a shape that only moves by whole pixels, such as a
-    // cursor, pastes the same pixels wherever it goes.
-    template <class Bounds, class Paint>
-    void DrawShifted(cairo_t* cr, const Look& look, const std::vector<PathCommand>& commands,
-                     Bounds&& bounds, Paint&& paint, int dx, int dy) {
-        DrawAt(cr, look, commands, bounds, paint, dx, dy, false);
-    }
-
-private:
-    template <class Bounds, class Paint>
-    void DrawAt(cairo_t* cr, const Look& look, const std::vector<PathCommand>& commands,
-                Bounds& bounds, Paint& paint, int dx, int dy, bool onTargetOnly) {
-        if (!Matches(look, commands) || onTargetOnly != onTargetOnly_) {
-            Remember(look, commands);
-            onTargetOnly_ = onTargetOnly;
-        }
+        if (!Matches(look, commands)) Remember(look, commands);
         if (!built_) {
             built_ = true;
-            cairo_t* kept = Begin(cr, bounds(cr), onTargetOnly);
+            cairo_t* kept = Begin(cr, bounds(cr));
             if (kept) {
                 paint(kept);
                 cairo_destroy(kept);
             }
         }
-        PaintKept(cr, dx, dy);
+        PaintKept(cr);
     }
 
+private:
     bool Matches(const Look& look, const std::vector<PathCommand>& commands) const;
     void Remember(const Look& look, const std::vector<PathCommand>& commands);
-    // A context on fresh pixels covering box (within the target when onTargetOnly); nullptr
-    // when nothing shows.
-    cairo_t* Begin(cairo_t* cr, Rect box, bool onTargetOnly);
-    void PaintKept(cairo_t* cr, int dx, int dy) const;
+    // A context on fresh pixels covering box (within the target); nullptr when nothing shows.
+    cairo_t* Begin(cairo_t* cr, Rect box);
+    void PaintKept(cairo_t* cr) const;
     void Release();
 
     bool seen_ = false;
     Look look_;
     std::vector<PathCommand> commands_;
     bool built_ = false;  // the kept pixels were made (none when off the target)
-    bool onTargetOnly_ = true;
     draw::SurfaceHandle pixels_;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;  // where pixels_ goes on the target
 };

@@ -34,44 +34,30 @@ cairo_line_join_t ToCairo(LineJoin join) {
 }
 }  // namespace
 
-ShapeRaster::Look ShapeRenderer::LookFor(const Affine& worldToPixels, int* dx, int* dy) const {
+ShapeRaster::Look ShapeRenderer::LookFor(const Affine& worldToPixels) const {
     bool stroked = stroke && strokeWidth > 0;
-    ShapeRaster::Look look{worldToPixels * object().WorldMatrix(),
-                           worldToPixels,
-                           fill,
-                           stroked ? stroke : std::nullopt,
-                           strokeWidth,
-                           lineCap,
-                           lineJoin,
-                           fillRule};
-    if (snapToPixels) {
-        // Drawn about the pixel origin; where it goes is a whole-pixel shift.
-        if (dx) *dx = int(std::lround(look.pathToPixels.tx));
-        if (dy) *dy = int(std::lround(look.pathToPixels.ty));
-        look.pathToPixels.tx = look.pathToPixels.ty = 0;
-        look.widthToPixels.tx = look.widthToPixels.ty = 0;
-    }
-    return look;
+    return {worldToPixels * object().WorldMatrix(),
+            worldToPixels,
+            fill,
+            stroked ? stroke : std::nullopt,
+            strokeWidth,
+            lineCap,
+            lineJoin,
+            fillRule};
 }
 
 void ShapeRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
     if (!Drawn()) return;
-    int dx = 0, dy = 0;
-    ShapeRaster::Look look = LookFor(worldToPixels, &dx, &dy);
-    auto bounds = [&](cairo_t* c) { return BoundsOf(c, look); };
-    auto paint = [&](cairo_t* c) { Paint(c, look); };
-    if (snapToPixels)
-        raster_.DrawShifted(cr, look, path.commands(), bounds, paint, dx, dy);
-    else
-        raster_.Draw(cr, look, path.commands(), bounds, paint);
+    ShapeRaster::Look look = LookFor(worldToPixels);
+    raster_.Draw(
+        cr, look, path.commands(), [&](cairo_t* c) { return BoundsOf(c, look); },
+        [&](cairo_t* c) { Paint(c, look); });
 }
 
 std::uint64_t ShapeRenderer::LookKey(const Affine& worldToPixels) const {
     if (!Drawn()) return 0;
-    int dx = 0, dy = 0;
-    ShapeRaster::Look look = LookFor(worldToPixels, &dx, &dy);
+    ShapeRaster::Look look = LookFor(worldToPixels);
     LookHash key;
-    key.Add(snapToPixels).Add(dx).Add(dy);
     key.Add(look.pathToPixels).Add(look.widthToPixels).Add(look.fill).Add(look.stroke);
     key.Add(look.strokeWidth).Add(look.cap).Add(look.join).Add(look.rule);
     return key.Add(path.ContentHash()).value();
@@ -79,12 +65,10 @@ std::uint64_t ShapeRenderer::LookKey(const Affine& worldToPixels) const {
 
 Rect ShapeRenderer::PixelBounds(cairo_t* cr, const Affine& worldToPixels) const {
     if (!Drawn()) return {};
-    int dx = 0, dy = 0;
-    ShapeRaster::Look look = LookFor(worldToPixels, &dx, &dy);
     cairo_save(cr);
-    Rect box = BoundsOf(cr, look);
+    Rect box = BoundsOf(cr, LookFor(worldToPixels));
     cairo_restore(cr);
-    return {box.x + float(dx), box.y + float(dy), box.w, box.h};
+    return box;
 }
 
 void ShapeRenderer::LayPath(cairo_t* cr, const ShapeRaster::Look& look) const {

@@ -19,9 +19,6 @@ public:
     LineCap lineCap = LineCap::Round;
     LineJoin lineJoin = LineJoin::Round;
     FillRule fillRule = FillRule::NonZero;
-    // Kept as a sprite: its pixels are made once and pasted at the nearest whole pixel as the
-    // object moves (a cursor), instead of filled again at every new place.
-    bool snapToPixels = false;
 
     void Draw(cairo_t* cr, const Affine& worldToPixels) const override;
     std::uint64_t LookKey(const Affine& worldToPixels) const override;
@@ -30,9 +27,7 @@ public:
 
 private:
     bool Drawn() const { return !path.empty() && (fill || (stroke && strokeWidth > 0)); }
-    // The look to draw, and the whole pixels it is shifted by when snapped.
-    ShapeRaster::Look LookFor(const Affine& worldToPixels, int* dx = nullptr,
-                              int* dy = nullptr) const;
+    ShapeRaster::Look LookFor(const Affine& worldToPixels) const;
     void LayPath(cairo_t* cr, const ShapeRaster::Look& look) const;
     void Paint(cairo_t* cr, const ShapeRaster::Look& look) const;
     Rect BoundsOf(cairo_t* cr, const ShapeRaster::Look& look) const;

@@ -114,19 +114,6 @@ TEST(DrawChanges, EachChangeOfEachItemIsDrawnAsAWholeRedrawDrawsIt) {
         {"shape hidden", [&] { s.shape->SetEnabled(false); }},
         {"shape shown", [&] { s.shape->SetEnabled(true); }},
         {"shape above the line", [&] { s.shape->sortingOrder = 10; }},
-        {"shape kept as a sprite", [&] { s.shape->snapToPixels = true; }},
-        {"sprite shape moved",
-         [&] {
-             s.shape->object().localPosition = {-0.43f, 0.21f, 0};
-         }},
-        {"sprite shape moved off the edge",
-         [&] {
-             s.shape->object().localPosition = {-2.5f, 0, 0};
-         }},
-        {"sprite shape back",
-         [&] {
-             s.shape->object().localPosition = {0.37f, -0.3f, 0};
-         }},
         {"line colour", [&] { s.line->color = kBlack; }},
         {"line width", [&] { s.line->width = 0.3f; }},
         {"line point moved",
