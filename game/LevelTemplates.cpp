@@ -147,11 +147,19 @@ void LevelTemplates::Work() {
         int id = queue_.back();
         queue_.pop_back();
         if (parsed_.count(id)) continue;
+        busy_ = true;
         lock.unlock();
         Entry entry = ReadAndParse(id);
         lock.lock();
+        busy_ = false;
         parsed_.emplace(id, std::move(entry));
+        if (queue_.empty()) idle_.notify_all();
     }
+}
+
+void LevelTemplates::WaitForReadAhead() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [&] { return stopping_ || (queue_.empty() && !busy_); });
 }
 
 void LevelTemplates::Prefetch(const std::vector<int>& ids) {

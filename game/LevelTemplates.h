@@ -40,6 +40,8 @@ public:
     std::shared_ptr<const LevelDef> Def(int id, std::string& error);
     // Reads and parses these templates in the background.
     void Prefetch(const std::vector<int>& ids);
+    // Blocks until the background thread has done everything asked of it (tests, benchmarks).
+    void WaitForReadAhead();
     std::string FileOf(int id) const;
 
 private:
@@ -56,6 +58,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
+    bool busy_ = false;  // the worker is reading one
     std::map<int, Entry> parsed_;
     std::vector<int> queue_;
     bool stopping_ = false;
