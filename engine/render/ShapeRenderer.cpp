@@ -33,20 +33,29 @@ cairo_line_join_t ToCairo(LineJoin join) {
 }
 }  // namespace
 
-void ShapeRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
+ShapeRaster::Look ShapeRenderer::LookThrough(const Affine& pathToPixels,
+                                             const Affine& worldToPixels) const {
     bool stroked = stroke && strokeWidth > 0;
-    if (path.empty() || (!fill && !stroked)) return;
-    ShapeRaster::Look look{worldToPixels * object().WorldMatrix(),
-                           worldToPixels,
-                           fill,
-                           stroked ? stroke : std::nullopt,
-                           strokeWidth,
-                           lineCap,
-                           lineJoin,
-                           fillRule};
+    return {pathToPixels, worldToPixels, fill,     stroked ? stroke : std::nullopt,
+            strokeWidth,  lineCap,       lineJoin, fillRule};
+}
+
+void ShapeRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
+    if (path.empty() || (!fill && !(stroke && strokeWidth > 0))) return;
+    ShapeRaster::Look look = LookThrough(worldToPixels * object().WorldMatrix(), worldToPixels);
     raster_.Draw(
         cr, look, path.commands(), [&](cairo_t* c) { return PixelBounds(c, look); },
-        [&](cairo_t* c) { Paint(c, look); });
+        [&](cairo_t* c) { Paint(c, look); }, keepPixelsAtOnce);
+}
+
+std::shared_ptr<const ShapeRaster::Prepared> ShapeRenderer::Prepare(const Affine& objectToWorld,
+                                                                    const Affine& worldToPixels,
+                                                                    int targetWidth,
+                                                                    int targetHeight) const {
+    ShapeRaster::Look look = LookThrough(worldToPixels * objectToWorld, worldToPixels);
+    return ShapeRaster::Prepare(
+        look, path.commands(), targetWidth, targetHeight,
+        [&](cairo_t* c) { return PixelBounds(c, look); }, [&](cairo_t* c) { Paint(c, look); });
 }
 
 void ShapeRenderer::LayPath(cairo_t* cr, const ShapeRaster::Look& look) const {

@@ -1,7 +1,8 @@
 #pragma once
 // ShapeRenderer: a vector shape in its object's local space (world units), drawn with the
 // object's world transform. Fill, stroke, both or neither. A shape that looks the same as on the
-// last frame is copied from pixels kept for it.
+// last frame is copied from pixels kept for it, which may also be made ahead of time.
+#include <memory>
 #include <optional>
 
 #include "engine/render/ShapeRaster.h"
@@ -19,10 +20,27 @@ public:
     LineCap lineCap = LineCap::Round;
     LineJoin lineJoin = LineJoin::Round;
     FillRule fillRule = FillRule::NonZero;
+    // The shape stays still once shown (a level's picture): its pixels are kept from its first
+    // frame on, so every frame shows exactly the pixels made ahead of time for it.
+    bool keepPixelsAtOnce = false;
 
     void Draw(cairo_t* cr, const Affine& worldToPixels) const override;
 
+    // The pixels a draw keeps for this shape with its object at objectToWorld, through the
+    // camera's worldToPixels, on a targetWidth x targetHeight frame. Reads only this
+    // component's fields, so any thread may make them, from a copy that is in no world.
+    std::shared_ptr<const ShapeRaster::Prepared> Prepare(const Affine& objectToWorld,
+                                                         const Affine& worldToPixels,
+                                                         int targetWidth, int targetHeight) const;
+    // Hands this shape (and the copies made of it from now on) pixels made by Prepare; the first
+    // draw they fit pastes them instead of drawing.
+    void OfferPrepared(std::shared_ptr<const ShapeRaster::Prepared> prepared) {
+        raster_.Offer(std::move(prepared));
+    }
+    bool PastesPrepared() const { return raster_.PastesPrepared(); }
+
 private:
+    ShapeRaster::Look LookThrough(const Affine& pathToPixels, const Affine& worldToPixels) const;
     void LayPath(cairo_t* cr, const ShapeRaster::Look& look) const;
     void Paint(cairo_t* cr, const ShapeRaster::Look& look) const;
     Rect PixelBounds(cairo_t* cr, const ShapeRaster::Look& look) const;
