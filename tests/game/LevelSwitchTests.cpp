@@ -84,8 +84,9 @@ TEST(PreparedPicture, PastesExactlyThePixelsTheMainThreadKeepsForEveryShape) {
         s.engine.services.physics = &physics;
         engine::Camera* camera = s.AddCamera();
         Object* parent = s.engine.CreateObject("LevelParent");
-        parent->localPosition = {0.3f, -0.45f,
-                                 0};  // not at the origin: the level's placement counts
+        // Placed and scaled: a level keeps its world position under it but takes its scale.
+        parent->localPosition = {0.3f, -0.45f, 0};
+        parent->localScale = {1.25f, 1.25f, 1};
         auto place = [&](const Object& tree) {
             Object* o = s.engine.Instantiate(tree);
             o->SetParent(parent, true);
