@@ -229,7 +229,16 @@ void LevelTemplates::Keep(int id) {
     if (forgotten.empty()) return;
     // Trees are main-thread objects: they go here. Their pictures' pixels are the entries' to
     // free last, and freeing megabytes is the worker's job, not a frame's.
-    for (int gone : forgotten) built_.erase(gone);
+    for (int gone : forgotten)
+        if (auto it = built_.find(gone); it != built_.end()) {
+            entries.push_back({nullptr, "", std::move(it->second.offered)});
+            built_.erase(it);
+        }
+    Discard(std::move(entries));
+}
+
+void LevelTemplates::Discard(std::vector<Entry> entries) {
+    if (entries.empty()) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (Entry& entry : entries) trash_.push_back(std::move(entry));
@@ -342,9 +351,16 @@ const Object* LevelTemplates::Get(int id, std::string& error) {
         }
     }
     // Only the template shown last keeps pixels made ahead; the copy on screen shares them.
+    // Pictures taken back one switch ago have lost their copy on screen since: the worker
+    // frees them, not a frame.
+    std::vector<Entry> retired;
+    for (auto& old : retired_) retired.push_back({nullptr, "", std::move(old)});
+    retired_.clear();
+    Discard(std::move(retired));
     for (auto& [other, built] : built_)
         if (other != id && built.offered) {
             OfferPicture(*built.tree, PreparedPicture{});
+            retired_.push_back(std::move(built.offered));
             built.offered.reset();
         }
     Built& built = found->second;

@@ -97,12 +97,15 @@ private:
     void Work();
     // Marks `id` as used last and forgets the levels used longest ago beyond the cache's size.
     void Keep(int id);
-    bool Wanted(int id) const;  // with mutex_ held
+    bool Wanted(int id) const;                 // with mutex_ held
+    void Discard(std::vector<Entry> entries);  // the worker frees them
 
     std::string dir_;
     LevelLook look_;
     std::size_t capacity_;
     std::map<int, Built> built_;  // main thread only
+    // Pictures taken back from their template at the last switch (main thread only).
+    std::vector<std::shared_ptr<const PreparedPicture>> retired_;
     mutable std::atomic<std::size_t> filesRead_ = 0;
 
     std::mutex mutex_;
