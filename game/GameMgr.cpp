@@ -1,8 +1,8 @@
 #include "game/GameMgr.h"
 
 #include <algorithm>
-#include "engine/core/Numbers.h"
 
+#include "engine/core/Numbers.h"
 #include "engine/device/Device.h"
 #include "engine/input/Camera.h"
 #include "engine/log/Log.h"
