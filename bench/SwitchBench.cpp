@@ -39,7 +39,7 @@ void BM_LevelSwitch(benchmark::State& state) {
         Vorlicket::LoadPlaySceneContent(app::FindContentDir()));
     // A line for every level would be most of what the run measures.
     engine::log::SetConsoleLevel(spdlog::level::warn);
-    std::vector<double> ms, handler, update, render;
+    std::vector<double> ms, handler, update, render, still;
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<engine::Game>(
@@ -58,6 +58,7 @@ void BM_LevelSwitch(benchmark::State& state) {
         handler.clear();
         update.clear();
         render.clear();
+        still.clear();
         for (int level = 1; level <= kLevels; ++level) {
             content->templates->WaitForReadAhead();
             mgr->_level = level;  // as the solve of the level before leaves it
@@ -74,7 +75,9 @@ void BM_LevelSwitch(benchmark::State& state) {
             render.push_back(Ms(drawn - updated));
             for (int i = 0; i < 2; ++i) {
                 game->Frame(engine::Game::kHeadlessFrame);
+                auto later = Clock::now();
                 game->Render();
+                if (i == 1) still.push_back(Ms(Clock::now() - later));
             }
         }
         game.reset();
@@ -88,6 +91,8 @@ void BM_LevelSwitch(benchmark::State& state) {
     state.counters["handler_ms"] = Median(handler);
     state.counters["update_ms"] = Median(update);
     state.counters["render_ms"] = Median(render);
+    // A later frame of the same level drawn, for comparison: what any frame costs.
+    state.counters["still_render_ms"] = Median(still);
 }
 BENCHMARK(BM_LevelSwitch)
     ->Args({540, 960})
