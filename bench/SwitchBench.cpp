@@ -1,8 +1,8 @@
 // Cost of a level switch as the player meets it: the next-level button's handler and the first
-// drawn frame of the new level, for every level number in turn, at the reference size and at a
-// phone's 1080 x 2400. Between two switches the game has a while to read the next level ahead
-// (a solve and the button's delay take well over a second), and shows a couple of frames.
-// Reports the median and the worst switch of the whole run.
+// drawn frame of the new level, for every level number in turn (2 to 1400, after the game opens
+// on level 1), at the reference size and at a phone's 1080 x 2400. Between two switches the game
+// has a while to read the next level ahead (a solve and the button's delay take well over a
+// second), and shows a couple of frames. Reports the median and the worst switch of the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,7 +59,8 @@ void BM_LevelSwitch(benchmark::State& state) {
         update.clear();
         render.clear();
         still.clear();
-        for (int level = 1; level <= kLevels; ++level) {
+        // The game opens on level 1; every later level is switched to.
+        for (int level = 2; level <= kLevels; ++level) {
             content->templates->WaitForReadAhead();
             mgr->_level = level;  // as the solve of the level before leaves it
             auto start = Clock::now();
