@@ -1,8 +1,12 @@
 #include "game/GameMgr.h"
 
+#include <algorithm>
+
 #include "engine/core/Numbers.h"
 #include "engine/device/Device.h"
+#include "engine/input/Camera.h"
 #include "engine/log/Log.h"
+#include "engine/render/Canvas.h"
 #include "game/DrawLineCtr.h"
 #include "game/GameData.h"
 #include "game/LevelTemplates.h"
@@ -74,11 +78,20 @@ void GameMgr::GenerateObject(int _index) {
     levelOnScreen = _index;
     if (previous) engine().Destroy(oldObj.Get());
 
-    // Read the next level's template ahead, so the next load need not wait on the disk.
+    // Read the next level's template ahead, so the next load need not wait on the disk, and
+    // draw its picture ahead for the screen as it is now, so its first frame pastes it.
     if (TemplateLookup next = TemplateIdForLevel(catalogue, engine::SaturatingAdd(_index, 1),
                                                  facade->indexLoadLevelGroup);
         next.templateId)
-        templates->Prefetch({*next.templateId});
+        templates->Prefetch({*next.templateId}, ViewOfLevels(*instance));
+}
+
+std::optional<PictureView> GameMgr::ViewOfLevels(const engine::Object& shown) const {
+    engine::Camera* camera = engine::Camera::Main(engine());
+    if (!camera) return std::nullopt;
+    // Every level lands where the one just shown stands, and the frame is the screen's size.
+    return PictureView{engine::WorldToPixels(*camera), shown.WorldMatrix(),
+                       std::max(1, engine().screenWidth), std::max(1, engine().screenHeight)};
 }
 
 void GameMgr::OnShowComplete() {

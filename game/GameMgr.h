@@ -3,6 +3,7 @@
 // level's template in place of the previous one, the play timer, the solved state and the
 // next-level button's delay.
 #include <memory>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "game/LevelCatalogue.h"
@@ -15,6 +16,7 @@ class DrawLineCtr;
 class MainUI;
 class LevelSelectionUI;
 class LevelTemplates;
+struct PictureView;
 class PopupPush;
 
 class GameMgr : public engine::Behaviour<GameMgr> {
@@ -68,6 +70,9 @@ protected:
     }
 
 private:
+    // The frame levels are drawn into now, with `shown` the level just placed; none without a
+    // camera.
+    std::optional<PictureView> ViewOfLevels(const engine::Object& shown) const;
     engine::Routine ShowBtnNextLevel();
     engine::Routine ShowInterAds();
 };

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PolygonCollider.h"
+#include "engine/render/CairoDraw.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/ShapeRenderer.h"
@@ -25,14 +26,38 @@ Object* Child(Object& parent, std::string name) {
     return raw;
 }
 
+using PreparedList = std::vector<std::shared_ptr<const engine::ShapeRaster::Prepared>>;
+
+Object* DirectChild(Object& parent, std::string_view name) {
+    for (const auto& child : parent.children())
+        if (child->name == name) return child.get();
+    return nullptr;
+}
+
+engine::ShapeRenderer* ShapeAt(Object& group, std::size_t index) {
+    Object* o = group.GetChild(int(index));
+    return o ? o->GetComponent<engine::ShapeRenderer>() : nullptr;
+}
+
+bool SameView(const PictureView& a, const PictureView& b) {
+    return engine::draw::SameAffine(a.worldToPixels, b.worldToPixels) &&
+           engine::draw::SameAffine(a.levelToWorld, b.levelToWorld) && a.width == b.width &&
+           a.height == b.height;
+}
+
+// Everything of a shape's file entry that decides how it looks.
+void StyleShape(engine::ShapeRenderer& r, const ShapeDef& s) {
+    r.path = s.path;
+    r.fill = s.fill;
+    r.stroke = s.stroke;
+    r.strokeWidth = s.width;
+}
+
 void AddShapes(Object& parent, const std::vector<ShapeDef>& shapes, int baseOrder) {
     for (size_t i = 0; i < shapes.size(); ++i) {
         const ShapeDef& s = shapes[i];
         auto* r = Child(parent, "Shape" + std::to_string(i))->AddComponent<engine::ShapeRenderer>();
-        r->path = s.path;
-        r->fill = s.fill;
-        r->stroke = s.stroke;
-        r->strokeWidth = s.width;
+        StyleShape(*r, s);
         // The orders come from the file: their sum stays inside int's range.
         r->sortingOrder = engine::SaturatingAdd(baseOrder, s.order);
     }
@@ -111,8 +136,46 @@ std::shared_ptr<Object> BuildLevelTemplate(const LevelDef& def, const LevelLook&
     return root;
 }
 
-LevelTemplates::LevelTemplates(std::string levelDir, LevelLook look)
-    : dir_(std::move(levelDir)), look_(look), worker_([this] { Work(); }) {}
+std::shared_ptr<const PreparedPicture> PreparePicture(const LevelDef& def,
+                                                      const PictureView& view) {
+    auto picture = std::make_shared<PreparedPicture>();
+    picture->view = view;
+    auto prepare = [&](const std::vector<ShapeDef>& shapes, auto& out) {
+        for (const ShapeDef& s : shapes) {
+            engine::ShapeRenderer shape;  // in no world: only its look is read
+            StyleShape(shape, s);
+            // Every shape's object stands where the level's root does.
+            out.push_back(
+                shape.Prepare(view.levelToWorld, view.worldToPixels, view.width, view.height));
+        }
+    };
+    prepare(def.disappear, picture->disappear);
+    prepare(def.unfinished, picture->unfinished);
+    prepare(def.missing, picture->missing);
+    return picture;
+}
+
+void OfferPicture(Object& level, const PreparedPicture& picture) {
+    auto offer = [&](const char* part, std::vector<const PreparedList*> lists) {
+        Object* group = DirectChild(level, part);
+        if (!group) return;
+        std::size_t shape = 0;
+        for (const PreparedList* list : lists)
+            for (const auto& prepared : *list)
+                if (auto* r = ShapeAt(*group, shape++)) r->OfferPrepared(prepared);
+        // Shapes past the lists (none offered, or fewer than the tree has) get nothing.
+        while (auto* r = ShapeAt(*group, shape++)) r->OfferPrepared(nullptr);
+    };
+    offer("Disappear", {&picture.disappear});
+    offer("Unfinished", {&picture.unfinished});
+    offer("Finished", {&picture.unfinished, &picture.missing});
+}
+
+LevelTemplates::LevelTemplates(std::string levelDir, LevelLook look, std::size_t kept)
+    : dir_(std::move(levelDir)),
+      look_(look),
+      capacity_(std::max<std::size_t>(kept, 1)),
+      worker_([this] { Work(); }) {}
 
 LevelTemplates::~LevelTemplates() {
     {
@@ -128,42 +191,129 @@ std::string LevelTemplates::FileOf(int id) const {
 }
 
 LevelTemplates::Entry LevelTemplates::ReadAndParse(int id) const {
+    ++filesRead_;
     std::string file = FileOf(id);
     engine::Result<std::string> text = engine::ReadFile(file);
-    if (!text) return {nullptr, file + ": there is no such level template"};
+    if (!text) return {nullptr, file + ": there is no such level template", nullptr};
     LevelParse parsed = ParseLevel(*text, file);
-    if (!parsed.def) return {nullptr, parsed.error};
+    if (!parsed.def) return {nullptr, parsed.error, nullptr};
     if (parsed.def->id != id)
-        return {nullptr, file + ": id: says " + std::to_string(parsed.def->id) +
-                             ", the file name says " + std::to_string(id)};
-    return {std::make_shared<const LevelDef>(std::move(*parsed.def)), ""};
+        return {nullptr,
+                file + ": id: says " + std::to_string(parsed.def->id) + ", the file name says " +
+                    std::to_string(id),
+                nullptr};
+    return {std::make_shared<const LevelDef>(std::move(*parsed.def)), "", nullptr};
+}
+
+bool LevelTemplates::Wanted(int id) const {
+    return std::find(recent_.begin(), recent_.end(), id) != recent_.end();
+}
+
+void LevelTemplates::Keep(int id) {
+    std::vector<int> forgotten;
+    std::vector<Entry> entries;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        recent_.remove(id);
+        recent_.push_front(id);
+        while (recent_.size() > capacity_) {
+            forgotten.push_back(recent_.back());
+            if (auto it = parsed_.find(recent_.back()); it != parsed_.end()) {
+                entries.push_back(std::move(it->second));
+                parsed_.erase(it);
+            }
+            recent_.pop_back();
+        }
+    }
+    if (forgotten.empty()) return;
+    // Trees are main-thread objects: they go here. Their pictures' pixels are the entries' to
+    // free last, and freeing megabytes is the worker's job, not a frame's.
+    for (int gone : forgotten)
+        if (auto it = built_.find(gone); it != built_.end()) {
+            entries.push_back({nullptr, "", std::move(it->second.offered)});
+            built_.erase(it);
+        }
+    Discard(std::move(entries));
+}
+
+void LevelTemplates::Discard(std::vector<Entry> entries) {
+    if (entries.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (Entry& entry : entries) trash_.push_back(std::move(entry));
+    }
+    wake_.notify_one();
+}
+
+std::size_t LevelTemplates::KeptCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::size_t count = parsed_.size();
+    for (const auto& [id, built] : built_)
+        if (!parsed_.count(id)) ++count;
+    return count;
 }
 
 void LevelTemplates::Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !trash_.empty(); });
         if (stopping_) return;
-        int id = queue_.back();
+        if (!trash_.empty()) {
+            std::vector<Entry> trash;
+            trash.swap(trash_);
+            busy_ = true;
+            lock.unlock();
+            trash.clear();
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+            continue;
+        }
+        Job job = queue_.back();
         queue_.pop_back();
-        if (parsed_.count(id)) continue;
+        Entry entry;
+        if (auto it = parsed_.find(job.id); it != parsed_.end()) entry = it->second;
+        bool read = entry.def || !entry.error.empty();
+        bool drawn = !job.view || (entry.picture && SameView(entry.picture->view, *job.view));
+        if ((read && drawn) || !Wanted(job.id)) {
+            if (queue_.empty()) idle_.notify_all();
+            continue;
+        }
+        busy_ = true;
         lock.unlock();
-        Entry entry = ReadAndParse(id);
+        if (!read) entry = ReadAndParse(job.id);
+        if (entry.def && job.view && !drawn) entry.picture = PreparePicture(*entry.def, *job.view);
         lock.lock();
-        parsed_.emplace(id, std::move(entry));
+        busy_ = false;
+        // A level forgotten meanwhile stays forgotten.
+        if (Wanted(job.id)) {
+            Entry& kept = parsed_[job.id];
+            if (!kept.def && kept.error.empty()) {
+                kept.def = entry.def;
+                kept.error = entry.error;
+            }
+            if (entry.picture && kept.def == entry.def) kept.picture = entry.picture;
+        }
+        if (queue_.empty()) idle_.notify_all();
     }
 }
 
-void LevelTemplates::Prefetch(const std::vector<int>& ids) {
+void LevelTemplates::WaitForReadAhead() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [&] { return stopping_ || (queue_.empty() && trash_.empty() && !busy_); });
+}
+
+void LevelTemplates::Prefetch(const std::vector<int>& ids, std::optional<PictureView> view) {
+    for (int id : ids) Keep(id);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-            if (!parsed_.count(*it) && !built_.count(*it)) queue_.push_back(*it);
+        for (auto it = ids.rbegin(); it != ids.rend(); ++it) queue_.push_back({*it, view});
     }
     wake_.notify_one();
 }
 
 std::shared_ptr<const LevelDef> LevelTemplates::Def(int id, std::string& error) {
+    Keep(id);
     Entry entry;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -172,20 +322,52 @@ std::shared_ptr<const LevelDef> LevelTemplates::Def(int id, std::string& error) 
     if (!entry.def && entry.error.empty()) {
         entry = ReadAndParse(id);
         std::lock_guard<std::mutex> lock(mutex_);
-        parsed_.emplace(id, entry);
+        Entry& kept = parsed_[id];
+        if (!kept.def && kept.error.empty()) {
+            kept.def = entry.def;
+            kept.error = entry.error;
+        }
+        entry = kept;
     }
     if (!entry.def) error = entry.error;
     return entry.def;
 }
 
 const Object* LevelTemplates::Get(int id, std::string& error) {
-    if (auto it = built_.find(id); it != built_.end()) return it->second.get();
-    auto def = Def(id, error);
-    if (!def) return nullptr;
-    auto tree = BuildLevelTemplate(*def, look_);
-    const Object* raw = tree.get();
-    built_.emplace(id, std::move(tree));
-    return raw;
+    auto def = Def(id, error);  // keeps `id` as the level used last
+    auto found = built_.find(id);
+    if (found == built_.end()) {
+        if (!def) return nullptr;
+        found = built_.emplace(id, Built{BuildLevelTemplate(*def, look_), nullptr}).first;
+    }
+    std::shared_ptr<const PreparedPicture> picture;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = parsed_.find(id); it != parsed_.end()) {
+            // Pixels are drawn ahead for one switch: from here the tree and its copy hold them.
+            picture = std::move(it->second.picture);
+            it->second.picture.reset();
+        }
+    }
+    // Only the template shown last keeps pixels made ahead; the copy on screen shares them.
+    // Pictures taken back one switch ago have lost their copy on screen since: the worker
+    // frees them, not a frame.
+    std::vector<Entry> retired;
+    for (auto& old : retired_) retired.push_back({nullptr, "", std::move(old)});
+    retired_.clear();
+    Discard(std::move(retired));
+    for (auto& [other, built] : built_)
+        if (other != id && built.offered) {
+            OfferPicture(*built.tree, PreparedPicture{});
+            retired_.push_back(std::move(built.offered));
+            built.offered.reset();
+        }
+    Built& built = found->second;
+    if (picture) {
+        OfferPicture(*built.tree, *picture);
+        built.offered = std::move(picture);
+    }
+    return built.tree.get();
 }
 
 }  // namespace Vorlicket

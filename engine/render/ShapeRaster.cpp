@@ -14,24 +14,62 @@ bool SameCommand(const PathCommand& a, const PathCommand& b) {
 }
 }  // namespace
 
-ShapeRaster& ShapeRaster::operator=(const ShapeRaster&) {
+ShapeRaster& ShapeRaster::operator=(const ShapeRaster& other) {
     Release();
     seen_ = false;
+    prepared_ = other.prepared_;
     return *this;
 }
 
 void ShapeRaster::Release() {
-    pixels_.reset();
+    kept_.reset();
     built_ = false;
 }
 
-bool ShapeRaster::Matches(const Look& look, const std::vector<PathCommand>& commands) const {
-    return seen_ && draw::SameAffine(look.pathToPixels, look_.pathToPixels) &&
-           draw::SameAffine(look.widthToPixels, look_.widthToPixels) && look.fill == look_.fill &&
-           look.stroke == look_.stroke && look.strokeWidth == look_.strokeWidth &&
-           look.cap == look_.cap && look.join == look_.join && look.rule == look_.rule &&
-           std::equal(commands.begin(), commands.end(), commands_.begin(), commands_.end(),
+bool ShapeRaster::Same(const Look& a, const std::vector<PathCommand>& aCommands, const Look& b,
+                       const std::vector<PathCommand>& bCommands) {
+    return draw::SameAffine(a.pathToPixels, b.pathToPixels) &&
+           draw::SameAffine(a.widthToPixels, b.widthToPixels) && a.fill == b.fill &&
+           a.stroke == b.stroke && a.strokeWidth == b.strokeWidth && a.cap == b.cap &&
+           a.join == b.join && a.rule == b.rule &&
+           std::equal(aCommands.begin(), aCommands.end(), bCommands.begin(), bCommands.end(),
                       SameCommand);
+}
+
+bool ShapeRaster::Matches(const Look& look, const std::vector<PathCommand>& commands) const {
+    return seen_ && Same(look, commands, look_, commands_);
+}
+
+bool ShapeRaster::TakePrepared(cairo_t* cr) {
+    if (!prepared_) return false;
+    Size target = TargetSize(cr);
+    if (prepared_->targetWidth != target.width || prepared_->targetHeight != target.height ||
+        !Same(prepared_->look, prepared_->commands, look_, commands_))
+        return false;
+    built_ = true;
+    kept_ = Shared(prepared_);
+    return true;
+}
+
+std::shared_ptr<const ShapeRaster::Prepared> ShapeRaster::Prepare(
+    const Look& look, const std::vector<PathCommand>& commands, int targetWidth, int targetHeight,
+    const std::function<Rect(cairo_t*)>& bounds, const std::function<void(cairo_t*)>& paint) {
+    auto prepared = std::make_shared<Prepared>();
+    prepared->look = look;
+    prepared->commands = commands;
+    prepared->targetWidth = targetWidth;
+    prepared->targetHeight = targetHeight;
+    // The bounds are measured on a context of its own, as a draw measures them on the target's.
+    draw::SurfaceHandle scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    cairo_t* measure = cairo_create(scratch.get());
+    Rect box = bounds(measure);
+    cairo_destroy(measure);
+    if (cairo_t* kept = Begin(prepared->pixels, box, {targetWidth, targetHeight})) {
+        paint(kept);
+        cairo_destroy(kept);
+        cairo_surface_flush(prepared->pixels.surface.get());
+    }
+    return prepared;
 }
 
 void ShapeRaster::Remember(const Look& look, const std::vector<PathCommand>& commands) {
@@ -41,27 +79,31 @@ void ShapeRaster::Remember(const Look& look, const std::vector<PathCommand>& com
     commands_ = commands;
 }
 
-cairo_t* ShapeRaster::Begin(cairo_t* cr, Rect box) {
+ShapeRaster::Size ShapeRaster::TargetSize(cairo_t* cr) {
     cairo_surface_t* target = cairo_get_target(cr);
-    Rect onTarget = draw::Intersect(box, {0, 0, float(cairo_image_surface_get_width(target)),
-                                          float(cairo_image_surface_get_height(target))});
-    x_ = int(std::floor(onTarget.x));
-    y_ = int(std::floor(onTarget.y));
-    width_ = int(std::ceil(onTarget.x + onTarget.w)) - x_;
-    height_ = int(std::ceil(onTarget.y + onTarget.h)) - y_;
+    return {cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+}
+
+cairo_t* ShapeRaster::Begin(Pixels& pixels, Rect box, Size target) {
+    Rect onTarget = draw::Intersect(box, {0, 0, float(target.width), float(target.height)});
+    pixels.x = int(std::floor(onTarget.x));
+    pixels.y = int(std::floor(onTarget.y));
+    pixels.width = int(std::ceil(onTarget.x + onTarget.w)) - pixels.x;
+    pixels.height = int(std::ceil(onTarget.y + onTarget.h)) - pixels.y;
     if (onTarget.w <= 0 || onTarget.h <= 0) return nullptr;
-    pixels_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+    pixels.surface.reset(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height));
     // Drawn at the target's coordinates, so the kept pixels match a direct draw exactly.
-    cairo_surface_set_device_offset(pixels_.get(), -x_, -y_);
-    return cairo_create(pixels_.get());
+    cairo_surface_set_device_offset(pixels.surface.get(), -pixels.x, -pixels.y);
+    return cairo_create(pixels.surface.get());
 }
 
 void ShapeRaster::PaintKept(cairo_t* cr) const {
-    if (!pixels_) return;
+    if (!kept_ || !kept_->surface) return;
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, pixels_.get(), 0, 0);
-    cairo_rectangle(cr, x_, y_, width_, height_);
+    cairo_set_source_surface(cr, kept_->surface.get(), 0, 0);
+    cairo_rectangle(cr, kept_->x, kept_->y, kept_->width, kept_->height);
     cairo_fill(cr);
     cairo_restore(cr);
 }

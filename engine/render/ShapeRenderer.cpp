@@ -34,16 +34,15 @@ cairo_line_join_t ToCairo(LineJoin join) {
 }
 }  // namespace
 
-ShapeRaster::Look ShapeRenderer::LookFor(const Affine& worldToPixels) const {
+ShapeRaster::Look ShapeRenderer::LookThrough(const Affine& pathToPixels,
+                                             const Affine& worldToPixels) const {
     bool stroked = stroke && strokeWidth > 0;
-    return {worldToPixels * object().WorldMatrix(),
-            worldToPixels,
-            fill,
-            stroked ? stroke : std::nullopt,
-            strokeWidth,
-            lineCap,
-            lineJoin,
-            fillRule};
+    return {pathToPixels, worldToPixels, fill,     stroked ? stroke : std::nullopt,
+            strokeWidth,  lineCap,       lineJoin, fillRule};
+}
+
+ShapeRaster::Look ShapeRenderer::LookFor(const Affine& worldToPixels) const {
+    return LookThrough(worldToPixels * object().WorldMatrix(), worldToPixels);
 }
 
 void ShapeRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
@@ -52,6 +51,16 @@ void ShapeRenderer::Draw(cairo_t* cr, const Affine& worldToPixels) const {
     raster_.Draw(
         cr, look, path.commands(), [&](cairo_t* c) { return BoundsOf(c, look); },
         [&](cairo_t* c) { Paint(c, look); });
+}
+
+std::shared_ptr<const ShapeRaster::Prepared> ShapeRenderer::Prepare(const Affine& objectToWorld,
+                                                                    const Affine& worldToPixels,
+                                                                    int targetWidth,
+                                                                    int targetHeight) const {
+    ShapeRaster::Look look = LookThrough(worldToPixels * objectToWorld, worldToPixels);
+    return ShapeRaster::Prepare(
+        look, path.commands(), targetWidth, targetHeight,
+        [&](cairo_t* c) { return BoundsOf(c, look); }, [&](cairo_t* c) { Paint(c, look); });
 }
 
 std::uint64_t ShapeRenderer::LookKey(const Affine& worldToPixels) const {
