@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -15,8 +16,11 @@ namespace engine {
 namespace {
 
 constexpr int kFirstChannels = 16;
-bool deviceInUse = false;  // SDL_mixer drives one device per process
-int deviceGeneration = 0;  // a clip decoded for an earlier device may not match this one's format
+// SDL_mixer drives one device per process. It is claimed on the thread that creates the audio
+// system, opened on the opening thread and given back when the backend closes it.
+std::atomic<bool> deviceInUse = false;
+// A clip decoded for an earlier device may not match this one's format.
+std::atomic<int> deviceGeneration = 0;
 
 struct MixerClip final : AudioClip::BackendData {
     MixerClip(Mix_Chunk* c, int g) : chunk(c), generation(g) {}
@@ -46,7 +50,7 @@ public:
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        deviceInUse = false;
+        deviceInUse.store(false);
     }
     MixerBackend(const MixerBackend&) = delete;
     MixerBackend& operator=(const MixerBackend&) = delete;
@@ -162,15 +166,20 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> MakeMixerBackend() {
-    if (deviceInUse) {
+bool ClaimMixerDevice() {
+    if (deviceInUse.exchange(true)) {
         log::Warning(
             "The audio device is already in use by another audio system; "
             "this one runs without sound");
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<AudioBackend> OpenClaimedMixerDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::Warning("No audio device ({}); the game runs without sound", SDL_GetError());
+        deviceInUse.store(false);
         return nullptr;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
@@ -179,7 +188,9 @@ std::unique_ptr<AudioBackend> MakeMixerBackend() {
         log::Warning("Could not open the audio device ({}); the game runs without sound",
                      Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio stays started: stopping it joins its device-watch thread, which sleeps
+        // in steps of 100 ms, and the process ends it anyway. A later system starts from it.
+        deviceInUse.store(false);
         return nullptr;
     }
     return std::make_unique<MixerBackend>();
