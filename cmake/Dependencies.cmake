@@ -13,6 +13,8 @@ find_package(CLI11 REQUIRED)
 find_package(OpenSSL REQUIRED)  # the message layer's MD5 digest (EVP)
 find_package(pugixml REQUIRED)  # the more-games document (XML, read with a path selection)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# The game loads SDL_mixer by this name when it opens a sound device (engine/audio/MixerLibrary.h).
+set(ML_SDL2_MIXER_LIBRARY "libSDL2_mixer-2.0.so.0" CACHE STRING "SDL_mixer's file name for dlopen")
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # Decoding downloaded pictures (the more-games icons) into the renderer's pixels.
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
