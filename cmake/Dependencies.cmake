@@ -6,6 +6,15 @@ find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(box2d REQUIRED)
 find_package(SQLite3 REQUIRED)
+# SQLite's static archive where there is one: every start loads one shared library fewer. Every
+# target of ours takes SQLite through this one imported target, so a process never holds two
+# copies of it (two copies in one process break each other's file locks).
+find_library(ML_SQLITE3_ARCHIVE NAMES libsqlite3.a)
+if(ML_SQLITE3_ARCHIVE)
+  set_target_properties(SQLite::SQLite3 PROPERTIES
+    IMPORTED_LOCATION "${ML_SQLITE3_ARCHIVE}"
+    INTERFACE_LINK_LIBRARIES "Threads::Threads;${CMAKE_DL_LIBS};m")
+endif()
 find_package(CURL REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(spdlog REQUIRED)
