@@ -27,6 +27,8 @@ set(ML_SDL2_MIXER_LIBRARY "libSDL2_mixer-2.0.so.0" CACHE STRING "SDL_mixer's fil
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # Decoding downloaded pictures (the more-games icons) into the renderer's pixels.
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+# ... loaded by this name when the first picture is decoded (engine/render/ImageDecode.cpp).
+set(ML_SDL2_IMAGE_LIBRARY "libSDL2_image-2.0.so.0" CACHE STRING "SDL2_image's file name for dlopen")
 # The Ogg Vorbis encoder of tools/soundgen, which also writes the audio tests' sound files.
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
