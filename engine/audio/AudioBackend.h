@@ -34,5 +34,8 @@ bool ClaimMixerDevice();
 // SDL_mixer on the default audio device, once claimed; nullptr after a warning when no device
 // opens. Any thread may open it (the audio system uses one of its own).
 std::unique_ptr<AudioBackend> OpenClaimedMixerDevice();
+// SDL keeps data (its error text) for each thread that calls it and frees it only for threads it
+// started itself: a thread of ours that opened the device calls this before it ends.
+void EndMixerThread();
 
 }  // namespace engine

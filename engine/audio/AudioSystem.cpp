@@ -47,6 +47,7 @@ std::unique_ptr<AudioSystem> AudioSystem::CreateDevice() {
     if (!ClaimMixerDevice()) return CreateHeadless();
     auto opening = std::async(std::launch::async, []() -> std::unique_ptr<AudioBackend> {
         std::unique_ptr<AudioBackend> backend = OpenClaimedMixerDevice();
+        EndMixerThread();
         return backend ? std::move(backend) : MakeHeadlessBackend();
     });
     return std::unique_ptr<AudioSystem>(new AudioSystem(std::move(opening)));

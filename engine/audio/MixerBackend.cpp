@@ -179,6 +179,10 @@ bool ClaimMixerDevice() {
     return true;
 }
 
+void EndMixerThread() {
+    SDL_TLSCleanup();
+}
+
 std::unique_ptr<AudioBackend> OpenClaimedMixerDevice() {
     const MixerLibrary* mix = LoadMixerLibrary();
     if (!mix) {

@@ -107,11 +107,12 @@ ImageLibrary LoadImageLibrary() {
 
 // The library's one load: on a thread of its own once PrepareImageDecoding has started it,
 // otherwise in the first DecodeImage.
-std::shared_future<ImageLibrary> Library(std::launch how) {
+std::shared_future<ImageLibrary> Library(std::launch how,
+                                         ImageLibrary (*loader)() = LoadImageLibrary) {
     static std::mutex mutex;
     static std::shared_future<ImageLibrary> load;
     std::lock_guard<std::mutex> lock(mutex);
-    if (!load.valid()) load = std::async(how, LoadImageLibrary).share();
+    if (!load.valid()) load = std::async(how, loader).share();
     return load;
 }
 
@@ -123,7 +124,12 @@ using SdlSurface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 }  // namespace
 
 void PrepareImageDecoding() {
-    Library(std::launch::async);
+    Library(std::launch::async, [] {
+        ImageLibrary library = LoadImageLibrary();
+        SDL_TLSCleanup();  // SDL frees its per-thread data (the error text) only for its own
+                           // threads
+        return library;
+    });
 }
 
 Result<std::shared_ptr<const CachedImage>> DecodeImage(std::string_view bytes) {
