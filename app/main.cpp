@@ -149,7 +149,9 @@ int main(int argc, char** argv) {
 
     int width = info.referenceWidth, height = info.referenceHeight;
     if (!size.empty()) ParseSize(size, width, height);
-    engine::Game game(engine::Platform::Create(options), app::GameScenes(contentDir, settings));
+    // The platform first: its audio device opens on a thread of its own while the content is read.
+    std::unique_ptr<engine::Platform> platform = engine::Platform::Create(options);
+    engine::Game game(std::move(platform), app::GameScenes(contentDir, settings));
     game.Resize(width, height);
     // Headless runs count as online until a script says otherwise, whatever this machine's
     // network: what a run does never depends on where it runs.

@@ -6,6 +6,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ImageDecode.h"
 #include "engine/render/UiSystem.h"
 #include "engine/sdk/SimulatedPushSdk.h"
 #include "engine/store/Store.h"
@@ -31,6 +32,9 @@ Platform::Platform()
 Platform::~Platform() = default;
 
 std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
+    // In a window, frames keep real time: a downloaded icon finds its decoder loaded. A headless
+    // run's frames do not, and most never decode a picture, so it loads it on first need.
+    if (!options.headless) PrepareImageDecoding();
     auto p = std::make_unique<Platform>();
     p->audio = options.headless ? AudioSystem::CreateHeadless() : AudioSystem::CreateDevice();
     p->store = Store::Open(StoreFileIn(options.dataDir));

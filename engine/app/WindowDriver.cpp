@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
@@ -36,22 +37,31 @@ Vec2 ToScreen(const SdlWindow& w, float x, float y, const Engine& e) {
     return {x * float(e.screenWidth) / float(ww), y * float(e.screenHeight) / float(wh)};
 }
 
+// Whether the display check left SDL's video (and events) started for the window to take over:
+// starting video connects to the display server, which is most of the cost, so it happens once.
+bool videoStartedByCheck = false;
+
 }  // namespace
 
 Result<void> WindowDriver::DisplayAvailable() {
+    if (videoStartedByCheck) return Done();
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return Fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Fail(std::string("SDL could not start video: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStartedByCheck = true;
     return Done();
 }
 
 int WindowDriver::Run(Game& game, const WindowOptions& options) {
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log::Error("Could not start the window: {}", SDL_GetError());
-        return 1;
+    // The video started by the display check is this window's; SdlWindow gives it back.
+    if (!std::exchange(videoStartedByCheck, false)) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            log::Error("Could not start the window: {}", SDL_GetError());
+            return 1;
+        }
     }
     SdlWindow w;
     const int width = options.width > 0 ? options.width : game.engine().screenWidth;

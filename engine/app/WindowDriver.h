@@ -19,6 +19,7 @@ struct WindowOptions {
 class WindowDriver {
 public:
     // Whether a window can be opened; a failure says why (no display, or SDL's video refused).
+    // On success SDL's video stays started and the next Run uses it instead of starting it again.
     static Result<void> DisplayAvailable();
     // Runs until the window is closed (or maxFrames); returns the process exit code.
     static int Run(Game& game, const WindowOptions& options);

@@ -28,7 +28,14 @@ public:
 };
 
 std::unique_ptr<AudioBackend> MakeHeadlessBackend();
-// SDL_mixer on the default audio device; nullptr after a warning when no device opens.
-std::unique_ptr<AudioBackend> MakeMixerBackend();
+// SDL_mixer drives one device per process: false, after a warning, when another audio system
+// holds it. A claim is given back when the device fails to open or its backend is destroyed.
+bool ClaimMixerDevice();
+// SDL_mixer on the default audio device, once claimed; nullptr after a warning when no device
+// opens. Any thread may open it (the audio system uses one of its own).
+std::unique_ptr<AudioBackend> OpenClaimedMixerDevice();
+// SDL keeps data (its error text) for each thread that calls it and frees it only for threads it
+// started itself: a thread of ours that opened the device calls this before it ends.
+void EndMixerThread();
 
 }  // namespace engine

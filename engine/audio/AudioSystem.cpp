@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/AudioBackend.h"
@@ -24,8 +25,12 @@ double Wrap(double position, double length) {
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(std::move(backend)), self_(std::make_shared<AudioSystem* const>(this)) {}
 
+AudioSystem::AudioSystem(std::future<std::unique_ptr<AudioBackend>> opening)
+    : opening_(std::move(opening)), self_(std::make_shared<AudioSystem* const>(this)) {}
+
 AudioSystem::~AudioSystem() {
-    for (auto& v : voices_) backend_->Stop(v);
+    AudioBackend& backend = Backend();
+    for (auto& v : voices_) backend.Stop(v);
     voices_.clear();
     clips_.clear();
     backend_.reset();
@@ -35,20 +40,37 @@ std::unique_ptr<AudioSystem> AudioSystem::CreateHeadless() {
     return std::unique_ptr<AudioSystem>(new AudioSystem(MakeHeadlessBackend()));
 }
 
+// Opening a sound device probes the system's sound servers and cards, which takes tens of
+// milliseconds (more with no card), so it runs on a thread of its own while the game starts;
+// the system waits for it only when it first needs the device.
 std::unique_ptr<AudioSystem> AudioSystem::CreateDevice() {
-    std::unique_ptr<AudioBackend> backend = MakeMixerBackend();
-    if (!backend) backend = MakeHeadlessBackend();
-    return std::unique_ptr<AudioSystem>(new AudioSystem(std::move(backend)));
+    if (!ClaimMixerDevice()) return CreateHeadless();
+    auto opening = std::async(std::launch::async, []() -> std::unique_ptr<AudioBackend> {
+        std::unique_ptr<AudioBackend> backend = OpenClaimedMixerDevice();
+        EndMixerThread();
+        return backend ? std::move(backend) : MakeHeadlessBackend();
+    });
+    return std::unique_ptr<AudioSystem>(new AudioSystem(std::move(opening)));
+}
+
+AudioBackend& AudioSystem::Backend() const {
+    if (opening_.valid()) backend_ = opening_.get();
+    return *backend_;
+}
+
+bool AudioSystem::Opening() const {
+    return opening_.valid() &&
+           opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 bool AudioSystem::headless() const {
-    return backend_->headless();
+    return Backend().headless();
 }
 
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
     auto found = clips_.find(path);
     if (found != clips_.end()) return found->second;
-    auto clip = backend_->Load(path);
+    auto clip = Backend().Load(path);
     clips_.emplace(path, clip);
     return clip;
 }
@@ -71,7 +93,7 @@ VoiceId AudioSystem::StartVoice(std::shared_ptr<AudioClip> clip, float gain, boo
     voice.clip = std::move(clip);
     voice.gain = Clamp01(gain);
     voice.loop = loop;
-    backend_->Start(voice);
+    Backend().Start(voice);
     voices_.push_back(std::move(voice));
     return voices_.back().id;
 }
@@ -79,7 +101,7 @@ VoiceId AudioSystem::StartVoice(std::shared_ptr<AudioClip> clip, float gain, boo
 void AudioSystem::StopVoice(VoiceId id) {
     AudioVoice* v = Find(id);
     if (!v) return;
-    backend_->Stop(*v);
+    Backend().Stop(*v);
     voices_.erase(voices_.begin() + (v - voices_.data()));
 }
 
@@ -87,26 +109,26 @@ void AudioSystem::SetVoicePaused(VoiceId id, bool paused) {
     AudioVoice* v = Find(id);
     if (!v || v->paused == paused) return;
     v->paused = paused;
-    backend_->ApplyPaused(*v);
+    Backend().ApplyPaused(*v);
 }
 
 void AudioSystem::SetVoiceGain(VoiceId id, float gain) {
     AudioVoice* v = Find(id);
     if (!v || v->gain == Clamp01(gain)) return;
     v->gain = Clamp01(gain);
-    backend_->ApplyGain(*v);
+    Backend().ApplyGain(*v);
 }
 
 void AudioSystem::SetVoiceLoop(VoiceId id, bool loop) {
     AudioVoice* v = Find(id);
     if (!v || v->loop == loop) return;
     v->loop = loop;
-    backend_->ApplyLoop(*v);
+    Backend().ApplyLoop(*v);
 }
 
 bool AudioSystem::IsVoiceAlive(VoiceId id) const {
     const AudioVoice* v = Find(id);
-    return v && (v->loop || !backend_->Finished(*v));
+    return v && (v->loop || !Backend().Finished(*v));
 }
 
 bool AudioSystem::IsVoiceSounding(VoiceId id) const {
@@ -134,11 +156,11 @@ bool AudioSystem::Advance(AudioVoice& v, double seconds) {
     v.position += seconds;
     double length = double(v.clip->length());
     if (v.channel >= 0) {
-        if (backend_->Finished(v)) {
+        if (Backend().Finished(v)) {
             if (!v.loop) return false;
-            backend_->Stop(v);  // it was started for one pass and told to loop since
+            Backend().Stop(v);  // it was started for one pass and told to loop since
             v.position = 0;
-            backend_->Start(v);
+            Backend().Start(v);
         } else if (v.position >= length) {
             v.position = v.loop ? Wrap(v.position, length) : length;
         }
@@ -151,7 +173,9 @@ bool AudioSystem::Advance(AudioVoice& v, double seconds) {
 }
 
 void AudioSystem::BeginFrame(Engine& engine) {
-    backend_->ApplyMasterVolume(Clamp01(volume));
+    // Nothing sounds yet: a frame does not wait for the device still opening.
+    if (Opening() && voices_.empty() && followed_.empty()) return;
+    Backend().ApplyMasterVolume(Clamp01(volume));
     for (auto& ref : followed_)
         if (AudioSource* source = ref.Get()) source->Sync(*this);
     std::erase_if(followed_, [](auto& ref) { return !ref || !ref->HasVoices(); });
@@ -159,7 +183,7 @@ void AudioSystem::BeginFrame(Engine& engine) {
     double seconds = double(engine.time.unscaledDeltaTime);
     std::erase_if(voices_, [&](AudioVoice& v) {
         if (Advance(v, seconds)) return false;
-        backend_->Stop(v);
+        Backend().Stop(v);
         return true;
     });
 }

@@ -8,6 +8,7 @@
 // clip that does not loop ends on the first frame at which its whole length has elapsed.
 // The headless backend has no output, so that clock alone decides when a voice ends; on a
 // device, SDL_mixer's channel decides and the clock only reports the position.
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,7 +27,9 @@ class AudioSystem : public System {
 public:
     static std::unique_ptr<AudioSystem> CreateHeadless();  // no device and no sound output
     // SDL_mixer on the default audio device; a headless system, after a warning, when no
-    // device opens. One device system per process: a second one is headless too.
+    // device opens. One device system per process: a second one is headless too. The device
+    // opens on a thread of its own; the first call that needs it (a clip, a voice, headless())
+    // waits for it, and frames with nothing to sound do not.
     static std::unique_ptr<AudioSystem> CreateDevice();
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -60,12 +63,16 @@ public:
 private:
     friend class AudioSource;
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+    explicit AudioSystem(std::future<std::unique_ptr<AudioBackend>> opening);
+    AudioBackend& Backend() const;     // waits for the device while it opens
+    bool Opening() const;              // the device is still opening
     void Follow(AudioSource* source);  // its fields are re-read at each frame start
     AudioVoice* Find(VoiceId id);
     const AudioVoice* Find(VoiceId id) const;
     bool Advance(AudioVoice& voice, double seconds);  // false once the voice has ended
 
-    std::unique_ptr<AudioBackend> backend_;
+    mutable std::unique_ptr<AudioBackend> backend_;
+    mutable std::future<std::unique_ptr<AudioBackend>> opening_;  // valid until taken
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
     std::vector<AudioVoice> voices_;
     std::vector<Ref<AudioSource>> followed_;

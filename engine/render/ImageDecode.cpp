@@ -1,10 +1,11 @@
 #include "engine/render/ImageDecode.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -85,12 +86,51 @@ draw::SurfaceHandle Premultiplied(SDL_Surface& argb) {
     return out;
 }
 
+// SDL2_image is loaded, not linked: linked, it and its formats' libraries (TIFF, WebP, JPEG and
+// theirs, fourteen in all) were loaded by every start of every program, for a picture that only
+// a download ever asks for.
+using LoadTypedRw = SDL_Surface*(SDLCALL*)(SDL_RWops* src, int freesrc, const char* type);
+struct ImageLibrary {
+    LoadTypedRw loadTyped = nullptr;
+    std::string error;  // why it could not be loaded, when loadTyped is null
+};
+
+ImageLibrary LoadImageLibrary() {
+    ImageLibrary library;
+    void* so = SDL_LoadObject(ML_SDL2_IMAGE_LIBRARY);
+    if (so)
+        library.loadTyped = reinterpret_cast<LoadTypedRw>(SDL_LoadFunction(so, "IMG_LoadTyped_RW"));
+    if (!library.loadTyped)
+        library.error = std::string(ML_SDL2_IMAGE_LIBRARY) + " cannot be loaded: " + SDL_GetError();
+    return library;
+}
+
+// The library's one load: on a thread of its own once PrepareImageDecoding has started it,
+// otherwise in the first DecodeImage.
+std::shared_future<ImageLibrary> Library(std::launch how,
+                                         ImageLibrary (*loader)() = LoadImageLibrary) {
+    static std::mutex mutex;
+    static std::shared_future<ImageLibrary> load;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!load.valid()) load = std::async(how, loader).share();
+    return load;
+}
+
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SdlSurface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 }  // namespace
+
+void PrepareImageDecoding() {
+    Library(std::launch::async, [] {
+        ImageLibrary library = LoadImageLibrary();
+        SDL_TLSCleanup();  // SDL frees its per-thread data (the error text) only for its own
+                           // threads
+        return library;
+    });
+}
 
 Result<std::shared_ptr<const CachedImage>> DecodeImage(std::string_view bytes) {
     if (bytes.size() > kMaxEncodedImageBytes)
@@ -106,10 +146,12 @@ Result<std::shared_ptr<const CachedImage>> DecodeImage(std::string_view bytes) {
                     std::to_string(header->height) + " pixels; at most " +
                     std::to_string(kMaxDecodedImageSide) + " each way are taken");
 
+    const ImageLibrary& library = Library(std::launch::deferred).get();
+    if (!library.loadTyped) return Fail("the image cannot be decoded: " + library.error);
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!in) return Fail(std::string("the image cannot be read: ") + SDL_GetError());
-    SdlSurface decoded(IMG_LoadTyped_RW(in, 1, header->type));
-    if (!decoded) return Fail(std::string("the image does not decode: ") + IMG_GetError());
+    SdlSurface decoded(library.loadTyped(in, 1, header->type));
+    if (!decoded) return Fail(std::string("the image does not decode: ") + SDL_GetError());
     SdlSurface argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb) return Fail(std::string("the image cannot be converted: ") + SDL_GetError());
     if (SDL_MUSTLOCK(argb.get()) && SDL_LockSurface(argb.get()) != 0)

@@ -20,5 +20,8 @@ inline constexpr int kMaxDecodedImageSide = 512;
 // made: more bytes than the limit, a side over the limit, neither PNG nor JPEG, or bytes that do
 // not decode.
 Result<std::shared_ptr<const CachedImage>> DecodeImage(std::string_view bytes);
+// Loads the decoder (SDL2_image) on a thread of its own, so the first DecodeImage does not wait
+// for the disk; without it the first DecodeImage loads it. Any thread, any number of times.
+void PrepareImageDecoding();
 
 }  // namespace engine

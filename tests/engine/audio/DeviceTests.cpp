@@ -183,8 +183,8 @@ TEST(DeviceFallback, WithoutAnAudioDeviceTheGameGetsAHeadlessSystemAndAWarning) 
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     log::LogCapture capture;
     auto audio = AudioSystem::CreateDevice();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_TRUE(audio->headless());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // once the device has given up opening
     EXPECT_TRUE(capture.Contains(spdlog::level::warn, "without sound"));
 
     SoundFiles files;
