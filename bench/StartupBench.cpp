@@ -1,5 +1,6 @@
 // startup_bench: start-up as the player meets it, whole processes timed from exec to exit.
-//   startup_bench [RUNS]   (default 15)
+//   startup_bench [RUNS]             (default 15) a table
+//   startup_bench --figures [RUNS]   the same runs as bench/run's figure lines instead
 // Each round runs, one after the other so they meet the same machine load:
 //   - plain_window: a bare SDL window presenting one frame (bench/PlainWindow.cpp);
 //   - the game in a window for one frame (missingline --frames 1), a fresh data folder each time;
@@ -101,10 +102,19 @@ double Median(std::vector<double> v) {
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
+// One bench/run figure line: "figure KEY MEDIAN WORST RUNS".
+void PrintFigure(const char* key, std::vector<double> values) {
+    if (values.empty()) return;
+    std::sort(values.begin(), values.end());
+    std::printf("figure %s %.4f %.4f %zu\n", key, Median(values), values.back(), values.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const bool figureLines = argc > 1 && std::string(argv[1]) == "--figures";
+    const int first = figureLines ? 2 : 1;
+    const int runs = argc > first ? std::max(1, std::atoi(argv[first])) : 15;
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
     const fs::path game = here.parent_path() / "missingline";
     const fs::path plain = here / "plain_window";
@@ -146,6 +156,32 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (figureLines) {
+        auto column = [](const Row& row, double Run::*field) {
+            std::vector<double> out;
+            for (const Run& run : row.runs) out.push_back(run.*field);
+            return out;
+        };
+        for (const Row& row : rows)
+            if (row.failures > 0) {
+                std::fprintf(stderr, "startup_bench: %s failed %d of %d runs\n", row.name.c_str(),
+                             row.failures, runs);
+                return 1;
+            }
+        if (display) {
+            const Row &plainRow = rows[0], &gameRow = rows[1];
+            std::vector<double> ratio;
+            for (std::size_t i = 0; i < gameRow.runs.size(); ++i)
+                ratio.push_back(gameRow.runs[i].presentMs / plainRow.runs[i].presentMs);
+            PrintFigure("window_first_frame", column(gameRow, &Run::presentMs));
+            PrintFigure("plain_window_frame", column(plainRow, &Run::presentMs));
+            PrintFigure("window_first_frame_ratio", ratio);
+        }
+        PrintFigure("headless_first_play", column(rows.back(), &Run::ms));
+        std::error_code ec;
+        fs::remove_all(work, ec);
+        return 0;
+    }
     std::printf("start-up, whole processes, %d runs each, interleaved, %u cores\n", runs,
                 std::thread::hardware_concurrency());
     std::printf("%-38s %21s %21s %9s %6s\n", "", "exec to first present", "exec to exit",
