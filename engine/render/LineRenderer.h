@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/ChunkedList.h"
 #include "engine/render/LineRaster.h"
 #include "engine/render/WorldRenderer.h"
 
@@ -23,15 +24,15 @@ public:
     void SetPosition(int index, Vec3 position);  // an index out of range is refused (logged)
     Vec3 GetPosition(int index) const;           // the origin (logged) when out of range
     void SetPositions(std::vector<Vec3> positions);
-    void AddPosition(Vec3 position);  // amortised constant time
-    const std::vector<Vec3>& positions() const { return positions_; }
+    void AddPosition(Vec3 position);  // constant time: no position already there is copied
+    const ChunkedList<Vec3>& positions() const { return positions_; }
 
     void Draw(cairo_t* cr, const Affine& worldToPixels) const override;
 
 private:
     void Changed(std::size_t index) { changedFrom_ = std::min(changedFrom_, index); }
 
-    std::vector<Vec3> positions_;
+    ChunkedList<Vec3> positions_;
     // Lowest index changed since the kept pixels were last brought up to date.
     mutable std::size_t changedFrom_ = 0;
     mutable LineRaster raster_;
