@@ -109,7 +109,13 @@ void BM_LongStrokeFrames(benchmark::State& state) {
     state.counters["vertices"] = drawn;
     state.counters["median_ms"] = Quantile(drawing, 0.5);
     state.counters["p99_ms"] = Quantile(drawing, 0.99);
-    state.counters["worst_ms"] = *std::max_element(drawing.begin(), drawing.end());
+    auto worst = std::max_element(drawing.begin(), drawing.end());
+    state.counters["worst_ms"] = *worst;
+    // Where the worst frame fell (its vertex count) and how many frames passed 8 ms tell a
+    // stall of the stroke's storage, which comes back at the same length, from the machine's.
+    state.counters["worst_at"] = double(worst - drawing.begin());
+    state.counters["over_8ms"] =
+        double(std::count_if(drawing.begin(), drawing.end(), [](double ms) { return ms > 8; }));
     state.counters["liftoff_ms"] = liftOff;
     state.counters["press_ms"] = nextPress;
 }

@@ -78,9 +78,10 @@ public:
     T& emplace_back() {
         if (size_ == blocks_.size() * BlockSize)
             blocks_.push_back(std::make_unique<T[]>(BlockSize));
-        T& slot = (*this)[size_++];
-        slot = T{};
-        return slot;
+        T* slot = &(*this)[size_++];
+        // A slot left by a shrink holds an old value: start it over as a new element.
+        std::destroy_at(slot);
+        return *std::construct_at(slot);
     }
     // Drops the last elements down to `count`, or grows with default-constructed ones.
     void resize(std::size_t count) {
