@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -70,16 +70,19 @@ std::vector<Vec2> Scribble(Vec2 start, int vertices) {
     return out;
 }
 
-double Millis(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
+// CPU time of this thread in ms: a frame's own cost, whatever else the machine runs.
+double ThreadCpuMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // One frame with the pointer doing `action` at `world`, drawn; its CPU time in ms.
 double TimedFrame(engine::Game& game, engine::PointerAction action, Vec2 world) {
-    auto begin = std::chrono::steady_clock::now();
+    double begin = ThreadCpuMillis();
     engine::PointerFrame(game, action, world);
     game.Render();
-    return Millis(std::chrono::steady_clock::now() - begin);
+    return ThreadCpuMillis() - begin;
 }
 
 double Quantile(std::vector<double> v, double q) {
