@@ -84,14 +84,15 @@ void DrawLineCtr::CreateLine() {
     Vec2 p{};
     if (engine::Camera* camera = engine::Camera::Main(engine()))
         p = camera->ScreenToWorld(engine().input().pointerPosition()).xy();
-    fingerPosition = {p, p};
+    fingerPosition.push_back(p);
+    fingerPosition.push_back(p);
     if (lineRenderer) {
         lineRenderer->SetPositionCount(2);
         lineRenderer->SetPosition(0, Vec3(fingerPosition[0]));
         lineRenderer->SetPosition(1, Vec3(fingerPosition[1]));
     }
-    if (edgeCollider) edgeCollider->SetPoints(fingerPosition);
-    crossings_.Reset(fingerPosition);
+    if (edgeCollider) edgeCollider->SetPoints({p, p});
+    crossings_.Reset({p, p});
 }
 
 void DrawLineCtr::UpdateLine(Vec2 fingerPos) {

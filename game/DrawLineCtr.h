@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ChunkedList.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/EdgeCollider.h"
 #include "engine/render/LineRenderer.h"
@@ -31,7 +32,7 @@ public:
     engine::Ref<engine::Object> currentLine;
     engine::Ref<engine::LineRenderer> lineRenderer;
     engine::Ref<engine::EdgeCollider> edgeCollider;
-    std::vector<engine::Vec2> fingerPosition;
+    engine::ChunkedList<engine::Vec2> fingerPosition;
     bool _isDraw = false;
     bool _levelComplete = false;
     float LineCount = 0;

@@ -45,19 +45,40 @@ bool LiteralIsLineCollide(const std::vector<Vec2>& points) {
     return false;
 }
 
+CrossingIndex::CrossingIndex() : tree_(std::make_unique<b2DynamicTree>()) {}
+CrossingIndex::~CrossingIndex() = default;
+
+CrossingIndex::CrossingIndex(const CrossingIndex& other) : CrossingIndex() {
+    *this = other;
+}
+
+CrossingIndex& CrossingIndex::operator=(const CrossingIndex& other) {
+    if (this != &other) Reset(other.points_.ToVector());
+    return *this;
+}
+
 myLine CrossingIndex::Segment(size_t i) const {
     return {Vec3(points_[i]), Vec3(points_[i + 1])};
 }
 
 void CrossingIndex::Insert(size_t segment) {
-    // The tree keeps the segment number as its user data.
-    void* data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(segment));
-    proxies_.push_back(tree_.CreateProxy(Box(Segment(segment)), data));
+    b2AABB box = Box(Segment(segment));
+    size_t block = segment / kSegmentsPerBlock;
+    if (block == blocks_.size()) {
+        // The tree keeps the block number as its user data.
+        void* data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(block));
+        blocks_.push_back({box, tree_->CreateProxy(box, data)});
+        return;
+    }
+    Block& b = blocks_[block];
+    b.box.Combine(box);
+    tree_->MoveProxy(b.proxy, b.box, b2Vec2(0, 0));
 }
 
 void CrossingIndex::Reset(const std::vector<Vec2>& points) {
-    for (int proxy : proxies_) tree_.DestroyProxy(proxy);
-    proxies_.clear();
+    // A fresh tree instead of one removal per block: the old stroke is let go in one step.
+    tree_ = std::make_unique<b2DynamicTree>();
+    blocks_.clear();
     points_.clear();
     for (Vec2 p : points) Append(p);
 }
@@ -66,11 +87,15 @@ void CrossingIndex::Reset(const std::vector<Vec2>& points) {
 struct CrossingIndex::Query {
     const CrossingIndex& index;
     myLine newest;
+    size_t newestIndex;
     bool found = false;
     bool QueryCallback(int32 proxy) {
-        auto segment =
-            static_cast<size_t>(reinterpret_cast<std::uintptr_t>(index.tree_.GetUserData(proxy)));
-        found = isLinesIntersect(index.Segment(segment), newest);
+        auto block =
+            static_cast<size_t>(reinterpret_cast<std::uintptr_t>(index.tree_->GetUserData(proxy)));
+        size_t first = block * kSegmentsPerBlock;
+        size_t end = std::min(first + kSegmentsPerBlock, newestIndex);
+        for (size_t s = first; s < end && !found; ++s)
+            found = isLinesIntersect(index.Segment(s), newest);
         return !found;
     }
 };
@@ -82,8 +107,8 @@ bool CrossingIndex::Append(Vec2 point) {
     size_t newest = n - 2;
     bool crossing = false;
     if (n >= 3) {
-        Query query{*this, Segment(newest)};
-        tree_.Query(&query, Box(query.newest));
+        Query query{*this, Segment(newest), newest};
+        tree_->Query(&query, Box(query.newest));
         crossing = query.found;
     }
     Insert(newest);

@@ -3,8 +3,10 @@
 // vertex without walking the whole stroke.
 #include <box2d/b2_dynamic_tree.h>
 
+#include <memory>
 #include <vector>
 
+#include "engine/core/ChunkedList.h"
 #include "engine/core/Math.h"
 
 namespace Vorlicket::GameCtr::DrawLineController {
@@ -24,17 +26,16 @@ bool isLinesIntersect(const myLine& L1, const myLine& L2);
 // each earlier one. Kept as the reference the index is checked against.
 bool LiteralIsLineCollide(const std::vector<engine::Vec2>& points);
 
-// The same answer, per appended vertex, from a bounding-volume tree over the earlier segments:
-// O(log n) for a stroke that does not cross itself, instead of O(n).
+// The same answer, per appended vertex, from a bounding-volume tree over blocks of consecutive
+// earlier segments: far below O(n) for a stroke that does not cross itself. Growing never copies
+// the stroke, and starting over drops the whole index at once.
 class CrossingIndex {
 public:
-    CrossingIndex() = default;
+    CrossingIndex();
+    ~CrossingIndex();
     // A copy rebuilds its own tree from the same vertices.
-    CrossingIndex(const CrossingIndex& other) { Reset(other.points_); }
-    CrossingIndex& operator=(const CrossingIndex& other) {
-        if (this != &other) Reset(std::vector<engine::Vec2>(other.points_));
-        return *this;
-    }
+    CrossingIndex(const CrossingIndex& other);
+    CrossingIndex& operator=(const CrossingIndex& other);
 
     // Starts over with a stroke's first vertices (usually the press point twice).
     void Reset(const std::vector<engine::Vec2>& points);
@@ -44,13 +45,18 @@ public:
     size_t vertexCount() const { return points_.size(); }
 
 private:
+    static constexpr size_t kSegmentsPerBlock = 64;
+    struct Block {
+        b2AABB box;
+        int32 proxy;
+    };
     struct Query;
     void Insert(size_t segment);
     myLine Segment(size_t i) const;
 
-    std::vector<engine::Vec2> points_;
-    b2DynamicTree tree_;
-    std::vector<int> proxies_;
+    engine::ChunkedList<engine::Vec2> points_;
+    engine::ChunkedList<Block, 1024> blocks_;  // block b holds segments [b * 64, b * 64 + 64)
+    std::unique_ptr<b2DynamicTree> tree_;      // over the blocks' boxes
 };
 
 }  // namespace Vorlicket::GameCtr::DrawLineController

@@ -57,6 +57,8 @@ Rect Collider::bounds() const {
 }
 
 std::int32_t Collider::AddShape(const b2Shape& shape) {
+    using physics_detail::kShapesPerBlock;
+    using physics_detail::ShapeBlock;
     if (!world_) return kNoShape;
     b2Transform identity;
     identity.SetIdentity();
@@ -67,25 +69,37 @@ std::int32_t Collider::AddShape(const b2Shape& shape) {
                      object().name);
         return kNoShape;
     }
-    std::int32_t proxy = world_->AddProxy(*this, shape, box);
-    proxies_.push_back(proxy);
+    if (blocks_.empty() || blocks_.back()->count == kShapesPerBlock) {
+        auto block = std::make_unique<ShapeBlock>();
+        block->owner = this;
+        block->box = box;
+        block->proxy = world_->AddProxy(*block);
+        blocks_.push_back(std::move(block));
+    } else {
+        blocks_.back()->box.Combine(box);
+        world_->MoveProxy(*blocks_.back());
+    }
+    ShapeBlock& block = *blocks_.back();
+    std::size_t slot = block.count++;
+    block.shapes[slot] = &shape;
+    block.boxes[slot] = box;
     if (hasBounds_) {
         bounds_.Combine(box);
     } else {
         bounds_ = box;
         hasBounds_ = true;
     }
-    return proxy;
+    return std::int32_t((blocks_.size() - 1) * kShapesPerBlock + slot);
 }
 
 void Collider::RemoveShape(std::int32_t handle) {
     // The bounds keep covering a removed shape until the next build: they may be loose, never
     // too small.
-    if (!world_ || handle == kNoShape) return;
-    auto it = std::find(proxies_.rbegin(), proxies_.rend(), handle);
-    if (it == proxies_.rend()) return;
-    proxies_.erase(std::next(it).base());
-    world_->RemoveProxy(handle);
+    if (!world_ || handle < 0) return;
+    std::size_t block = std::size_t(handle) / physics_detail::kShapesPerBlock;
+    std::size_t slot = std::size_t(handle) % physics_detail::kShapesPerBlock;
+    if (block < blocks_.size() && slot < blocks_[block]->count)
+        blocks_[block]->shapes[slot] = nullptr;
 }
 
 void Collider::RebuildShapes() {
@@ -106,8 +120,8 @@ void Collider::BuildFor(const Affine& world) {
 
 void Collider::DropShapes() {
     if (world_)
-        for (std::int32_t proxy : proxies_) world_->RemoveProxy(proxy);
-    proxies_.clear();
+        for (const auto& block : blocks_) world_->RemoveProxy(block->proxy);
+    blocks_.clear();
     hasBounds_ = false;
 }
 

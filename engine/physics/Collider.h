@@ -5,7 +5,9 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_shape.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +17,23 @@
 namespace engine {
 
 class PhysicsWorld;
+class Collider;
+
+namespace physics_detail {
+// Shapes enter the broad phase in blocks of this many, so a collider of 100,000 segments is a
+// few thousand proxies: it joins and leaves the world without a proxy per shape.
+inline constexpr std::size_t kShapesPerBlock = 64;
+
+// One broad-phase proxy: up to kShapesPerBlock shapes of one collider and the box around them.
+struct ShapeBlock {
+    Collider* owner = nullptr;
+    std::int32_t proxy = -1;
+    b2AABB box{};  // union of the shapes' boxes; a removed shape's box stays in it
+    std::size_t count = 0;
+    const b2Shape* shapes[kShapesPerBlock] = {};  // nullptr once removed
+    b2AABB boxes[kShapesPerBlock];
+};
+}  // namespace physics_detail
 
 class Collider : public Component {
 public:
@@ -42,7 +61,7 @@ protected:
     virtual bool SettingsChanged() const { return false; }
 
     static constexpr std::int32_t kNoShape = -1;  // the handle of a shape that was left out
-    // Puts one shape into the broad phase; returns its handle for RemoveShape.
+    // Puts one shape into the broad phase: amortised O(log n); returns its handle for RemoveShape.
     std::int32_t AddShape(const b2Shape& shape);
     void RemoveShape(std::int32_t handle);
     // Drops every shape and builds them again for the current transform (when in a world).
@@ -62,7 +81,7 @@ private:
     std::uint64_t order_ = 0;       // registration order, for deterministic results
     std::uint64_t queryStamp_ = 0;  // last query that already counted this collider
     Affine matrix_{};
-    std::vector<std::int32_t> proxies_;
+    std::vector<std::unique_ptr<physics_detail::ShapeBlock>> blocks_;
     b2AABB bounds_{};
     bool hasBounds_ = false;
 };

@@ -19,15 +19,12 @@ void EdgeCollider::SetPoints(std::vector<Vec2> points) {
     bool extends = points.size() >= points_.size() &&
                    std::equal(points_.begin(), points_.end(), points.begin());
     if (!extends) {
-        points_ = std::move(points);
+        points_.clear();
+        for (Vec2 p : points) points_.push_back(p);
         RebuildShapes();
         return;
     }
-    size_t first = points_.size();
-    points_ = std::move(points);
-    if (!inWorld()) return;
-    for (size_t i = first; i < points_.size(); ++i)
-        AppendVertex(ToB2(shapeMatrix().Apply(points_[i])));
+    for (size_t i = points_.size(); i < points.size(); ++i) AddPoint(points[i]);
 }
 
 void EdgeCollider::AddPoint(Vec2 point) {

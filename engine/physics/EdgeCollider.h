@@ -8,10 +8,10 @@
 #include <box2d/b2_edge_shape.h>
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
+#include "engine/core/ChunkedList.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -28,7 +28,7 @@ public:
     void SetPoints(std::vector<Vec2> points);
     // Appends one vertex: amortised O(log n).
     void AddPoint(Vec2 point);
-    const std::vector<Vec2>& points() const { return points_; }  // exactly as set
+    const ChunkedList<Vec2>& points() const { return points_; }  // exactly as set
     int pointCount() const { return int(points_.size()); }
 
 protected:
@@ -38,12 +38,13 @@ protected:
 private:
     void AppendVertex(b2Vec2 world);
 
-    std::vector<Vec2> points_;
+    ChunkedList<Vec2> points_;
     std::optional<float> builtRadius_;
     float worldRadius_ = 0;
     // World geometry: one two-sided segment per kept vertex pair, or the dot while only one
-    // vertex is kept. A deque keeps each segment at its address as the chain grows.
-    std::deque<b2EdgeShape> segments_;
+    // vertex is kept. Blocks that are never reallocated keep each segment at its address as the
+    // chain grows, and growing never copies the segments already there.
+    ChunkedList<b2EdgeShape, 1024> segments_;
     b2CircleShape dot_;
     std::int32_t dotHandle_ = kNoShape;
     std::size_t keptCount_ = 0;

@@ -27,7 +27,7 @@ PhysicsWorld::PhysicsWorld() : tree_(std::make_unique<b2DynamicTree>()) {}
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
         c->world_ = nullptr;
-        c->proxies_.clear();
+        c->blocks_.clear();
         c->hasBounds_ = false;
     }
 }
@@ -50,16 +50,17 @@ void PhysicsWorld::Unregister(Collider& collider) {
     collider.world_ = nullptr;
 }
 
-std::int32_t PhysicsWorld::AddProxy(Collider& owner, const b2Shape& shape, const b2AABB& box) {
-    int32 proxy = tree_->CreateProxy(box, nullptr);
-    if (proxies_.size() <= size_t(proxy)) proxies_.resize(size_t(proxy) + 1);
-    proxies_[size_t(proxy)] = {&owner, &shape};
-    return proxy;
+std::int32_t PhysicsWorld::AddProxy(physics_detail::ShapeBlock& block) {
+    return tree_->CreateProxy(block.box, &block);
+}
+
+void PhysicsWorld::MoveProxy(const physics_detail::ShapeBlock& block) {
+    // Reinserts only when the block's box left the fattened one the tree keeps.
+    tree_->MoveProxy(block.proxy, block.box, b2Vec2(0, 0));
 }
 
 void PhysicsWorld::RemoveProxy(std::int32_t proxy) {
     tree_->DestroyProxy(proxy);
-    proxies_[size_t(proxy)] = {};
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -85,10 +86,19 @@ void PhysicsWorld::Query(Vec2 centre, float radius, std::uint32_t layerMask, Ski
     box.lowerBound = {c.x - reach, c.y - reach};
     box.upperBound = {c.x + reach, c.y + reach};
     auto visit = [&](int32 proxy) {
-        const ProxyEntry& entry = proxies_[size_t(proxy)];
-        Collider& owner = *entry.owner;
+        const auto& block =
+            *static_cast<const physics_detail::ShapeBlock*>(tree_->GetUserData(proxy));
+        Collider& owner = *block.owner;
         if ((layerMask & LayerBit(owner.layer())) == 0 || skip(owner)) return true;
-        if (DistanceToShape(*entry.shape, c) <= reach) hit(owner);
+        // One touching shape answers for the collider.
+        for (std::size_t i = 0; i < block.count; ++i) {
+            const b2Shape* shape = block.shapes[i];
+            if (shape && b2TestOverlap(block.boxes[i], box) &&
+                DistanceToShape(*shape, c) <= reach) {
+                hit(owner);
+                break;
+            }
+        }
         return true;
     };
     TreeVisitor<decltype(visit)> visitor{visit};

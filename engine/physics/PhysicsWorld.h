@@ -16,6 +16,9 @@ struct b2AABB;
 namespace engine {
 
 class Collider;
+namespace physics_detail {
+struct ShapeBlock;
+}
 
 inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
 // The mask bit of a collision layer (0..31); 0 for a layer out of range.
@@ -50,14 +53,11 @@ public:
 
 private:
     friend class Collider;
-    struct ProxyEntry {
-        Collider* owner = nullptr;
-        const b2Shape* shape = nullptr;
-    };
-
     void Register(Collider& collider);
     void Unregister(Collider& collider);
-    std::int32_t AddProxy(Collider& owner, const b2Shape& shape, const b2AABB& box);
+    // The broad phase holds blocks of shapes; a block's box only grows while it is filled.
+    std::int32_t AddProxy(physics_detail::ShapeBlock& block);
+    void MoveProxy(const physics_detail::ShapeBlock& block);
     void RemoveProxy(std::int32_t proxy);
     // Calls hit(collider) for each shape touching the circle whose collider is on a layer of
     // the mask and not pruned by skip(collider) beforehand.
@@ -65,7 +65,6 @@ private:
     void Query(Vec2 centre, float radius, std::uint32_t layerMask, Skip&& skip, Hit&& hit);
 
     std::unique_ptr<b2DynamicTree> tree_;
-    std::vector<ProxyEntry> proxies_;   // indexed by broad-phase proxy id
     std::vector<Collider*> colliders_;  // registration order
     std::uint64_t nextOrder_ = 1;
     std::uint64_t queryCount_ = 0;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void StrokeRuns(cairo_t* cr, const std::vector<Vec3>& points, std::size_t first, std::size_t last,
+void StrokeRuns(cairo_t* cr, const ChunkedList<Vec3>& points, std::size_t first, std::size_t last,
                 const Affine& pointsToPixels, const Affine& widthToPixels, float width) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -45,7 +45,7 @@ bool LineRaster::Matches(cairo_surface_t* target, const Affine& pointsToPixels,
            draw::SameAffine(widthToPixels, widthToPixels_) && width == width_;
 }
 
-void LineRaster::Draw(cairo_t* cr, const std::vector<Vec3>& points, std::size_t changedFrom,
+void LineRaster::Draw(cairo_t* cr, const ChunkedList<Vec3>& points, std::size_t changedFrom,
                       const Affine& pointsToPixels, const Affine& widthToPixels, float width,
                       Color color) {
     if (points.empty()) return;

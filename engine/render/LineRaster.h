@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/ChunkedList.h"
 #include "engine/core/Math.h"
 #include "engine/render/CairoDraw.h"
 
@@ -21,7 +22,7 @@ public:
     // Strokes points (placed by pointsToPixels) with round caps and joins, width in the units of
     // widthToPixels, in colour. The pixels kept from the last call are reused when the points
     // before index `changedFrom` are the ones drawn then and the placement and width are the same.
-    void Draw(cairo_t* cr, const std::vector<Vec3>& points, std::size_t changedFrom,
+    void Draw(cairo_t* cr, const ChunkedList<Vec3>& points, std::size_t changedFrom,
               const Affine& pointsToPixels, const Affine& widthToPixels, float width, Color color);
     // Frees the kept pixels.
     void Release();
@@ -43,7 +44,7 @@ constexpr std::size_t kStrokeRunLength = 256;
 
 // Strokes points[first..last] as runs of bounded length: Cairo's stroker slows down sharply on a
 // single long self-crossing path, while separate opaque runs give the same pixels.
-void StrokeRuns(cairo_t* cr, const std::vector<Vec3>& points, std::size_t first, std::size_t last,
+void StrokeRuns(cairo_t* cr, const ChunkedList<Vec3>& points, std::size_t first, std::size_t last,
                 const Affine& pointsToPixels, const Affine& widthToPixels, float width);
 
 }  // namespace engine

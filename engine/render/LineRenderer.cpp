@@ -45,7 +45,8 @@ void LineRenderer::SetPositions(std::vector<Vec3> positions) {
     std::size_t common = std::min(positions.size(), positions_.size());
     while (same < common && positions[same] == positions_[same]) ++same;
     if (same < positions_.size()) Changed(same);
-    positions_ = std::move(positions);
+    positions_.resize(same);
+    for (std::size_t i = same; i < positions.size(); ++i) positions_.push_back(positions[i]);
 }
 
 void LineRenderer::AddPosition(Vec3 position) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/ChunkedList.h"
 #include "engine/render/LineRaster.h"
 #include "engine/render/LookHash.h"
 #include "engine/render/WorldRenderer.h"
@@ -25,8 +26,8 @@ public:
     void SetPosition(int index, Vec3 position);  // an index out of range is refused (logged)
     Vec3 GetPosition(int index) const;           // the origin (logged) when out of range
     void SetPositions(std::vector<Vec3> positions);
-    void AddPosition(Vec3 position);  // amortised constant time
-    const std::vector<Vec3>& positions() const { return positions_; }
+    void AddPosition(Vec3 position);  // constant time: no position already there is copied
+    const ChunkedList<Vec3>& positions() const { return positions_; }
 
     void Draw(cairo_t* cr, const Affine& worldToPixels) const override;
     std::uint64_t LookKey(const Affine& worldToPixels) const override;
@@ -46,7 +47,7 @@ private:
     // The pixel box of the segments between points first and last, with the stroke's width.
     Rect SegmentBounds(std::size_t first, std::size_t last, const Affine& worldToPixels) const;
 
-    std::vector<Vec3> positions_;
+    ChunkedList<Vec3> positions_;
     // Lowest index changed since the kept pixels were last brought up to date.
     mutable std::size_t changedFrom_ = 0;
     mutable LineRaster raster_;

@@ -2,6 +2,8 @@
 #include "PlayHarness.h"
 
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/Layers.h"
 #include "game/PenPos.h"
 #include "shell/MainUI.h"
 
@@ -145,4 +147,34 @@ TEST(StrokeCapture, APressThatAPanelTakesStartsNoStroke) {
     panel->SetActive(false);
     h.Stroke(TopSide());
     EXPECT_TRUE(Solved(h));
+}
+
+TEST(StrokeCapture, ALiftedStrokeLeavesNothingForQueriesOrTheNextStroke) {
+    PlayHarness h;
+    auto& physics = h.engine().physics();
+    // A zigzag of 400 vertices below the no-draw zone: too long to solve, so it is judged and
+    // cleared.
+    std::vector<Vec2> old;
+    for (int i = 0; i < 400; ++i) old.push_back({-1.2f + 0.006f * float(i), i % 2 ? -0.6f : -1.3f});
+    h.Stroke(old);
+    h.Frames(1);
+    ASSERT_FALSE(h.drawer().currentLine);
+    for (size_t i = 0; i < old.size(); ++i)
+        ASSERT_EQ(physics.OverlapPoint(old[i], Vorlicket::Layers::kStrokeMask), nullptr)
+            << "vertex " << i << " of the lifted stroke";
+
+    // The next stroke runs straight across the old one's place: it never crosses itself, and
+    // the old stroke counts for nothing.
+    auto next = Line({-1.2f, -0.95f}, {1.2f, -0.95f}, 40);
+    h.Press(next.front());
+    for (size_t i = 1; i < next.size(); ++i) h.Move(next[i]);
+    auto& d = h.drawer();
+    EXPECT_EQ(d.EdgCount, 0);
+    EXPECT_EQ(d.LineCount, float(next.size() + 1));
+    const engine::Collider* line = d.edgeCollider.Get();
+    for (Vec2 p : next) EXPECT_EQ(physics.OverlapPoint(p, Vorlicket::Layers::kStrokeMask), line);
+    for (size_t i = 0; i < old.size(); ++i)
+        ASSERT_EQ(physics.OverlapPoint(old[i], Vorlicket::Layers::kStrokeMask), nullptr)
+            << "vertex " << i << " of the lifted stroke, while the next one is drawn";
+    h.Release(next.back());
 }

@@ -91,7 +91,9 @@ TEST(Crossing, IndexAgreesWithTheLiteralRuleOnRandomAndAdversarialStrokes) {
     for (int trial = 0; trial < 300; ++trial) {
         std::vector<Vec2> s{{wide(rng), wide(rng)}};
         int kind = trial % 4;
-        for (int i = 0; i < 120; ++i) {
+        // Some strokes run over many of the index's blocks of segments.
+        int length = trial % 5 == 0 ? 700 : 120;
+        for (int i = 0; i < length; ++i) {
             Vec2 last = s.back();
             switch (kind) {
                 case 0:

@@ -6,6 +6,7 @@
 #include "engine/physics/EdgeCollider.h"
 
 using namespace engine;
+using physicstest::kFrame;
 using physicstest::PhysicsTest;
 
 TEST_F(PhysicsTest, EdgePointsAreReplacedAsAWhole) {
@@ -115,4 +116,35 @@ TEST_F(PhysicsTest, EdgeRadiusChangeIsSeenByTheNextQuery) {
     EXPECT_EQ(world.OverlapPoint({2, 0.3f}), edge);
     edge->AddPoint({4, 4});
     EXPECT_EQ(world.OverlapPoint({4.4f, 2}), edge) << "appended segments get the radius too";
+}
+
+TEST_F(PhysicsTest, ALongChainLeavesTheWorldWholeAndItsPlaceIsFreeForTheNext) {
+    // Zigzags of a thousand points: many broad-phase blocks each.
+    auto zigzag = [](float y0) {
+        std::vector<Vec2> points;
+        for (int i = 0; i < 1000; ++i) points.push_back({0.01f * float(i), y0 + float(i % 2)});
+        return points;
+    };
+    const std::vector<Vec2> first = zigzag(0), second = zigzag(5);
+    Object* a = Make("first");
+    auto* edgeA = a->AddComponent<EdgeCollider>();
+    edgeA->SetPoints(first);
+    auto* edgeB = Make("second")->AddComponent<EdgeCollider>();
+    for (Vec2 p : second) edgeB->AddPoint(p);
+    EXPECT_EQ(world.OverlapCircleAll({5, 3}, 10), (std::vector<Collider*>{edgeA, edgeB}))
+        << "each chain once, however many of its blocks touch";
+
+    engine.Destroy(a);
+    EXPECT_EQ(world.OverlapPoint(first[500]), edgeA) << "it still answers until the frame ends";
+    engine.Step(kFrame);
+    for (size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(world.OverlapPoint(first[i]), nullptr) << "vertex " << i;
+        ASSERT_EQ(world.OverlapPoint(second[i]), edgeB) << "vertex " << i;
+    }
+
+    auto* edgeC = Make("third")->AddComponent<EdgeCollider>();
+    for (Vec2 p : first) edgeC->AddPoint(p);
+    EXPECT_EQ(world.OverlapCircleAll({5, 3}, 10), (std::vector<Collider*>{edgeB, edgeC}));
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(world.OverlapPoint(first[i]), edgeC) << "vertex " << i;
 }
