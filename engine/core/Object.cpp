@@ -41,7 +41,10 @@ bool Object::activeInHierarchy() const {
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (engine_) engine_->RefreshTree(*this);
+    if (engine_) {
+        engine_->Changed();
+        engine_->RefreshTree(*this);
+    }
 }
 
 Object* Object::GetChild(int index) const {
@@ -82,6 +85,7 @@ void Object::SetAsLastSibling() {
     auto self = *it;
     list.erase(it);
     list.push_back(std::move(self));
+    if (engine_) engine_->Changed();
 }
 
 static Vec2 AnchorPoint(const Object* parent, Vec2 anchor) {
@@ -171,6 +175,7 @@ void Object::SetParent(Object* newParent, bool keepWorldPlacement) {
         }
     }
     if (newEngine) {
+        newEngine->Changed();
         Engine::WakeBatch batch(*newEngine);
         newEngine->RefreshTree(*this);
     }
