@@ -190,10 +190,19 @@ void Engine::Refresh(Component& c) {
 }
 
 void Engine::RefreshTree(Object& o) {
-    auto components = o.components_;
+    // The subtree's components are gathered first, in scene order, into one list that keeps them
+    // alive: a wake step may add, move or destroy objects, and one list is far cheaper than a
+    // copy of every object's vectors. What a step adds to the tree wakes as it is added.
+    std::vector<std::shared_ptr<Component>> components;
+    std::vector<Object*> stack{&o};
+    while (!stack.empty()) {
+        Object* next = stack.back();
+        stack.pop_back();
+        components.insert(components.end(), next->components_.begin(), next->components_.end());
+        for (auto it = next->children_.rbegin(); it != next->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
     for (auto& c : components) Refresh(*c);
-    auto children = o.children_;
-    for (auto& ch : children) RefreshTree(*ch);
 }
 
 void Engine::EndBatch() {
@@ -370,6 +379,9 @@ void Engine::DestroyNow(Object& o) {
     Changed();
     TearDown(o);
     Detach(o);
+    // The frame's step lists name components by address: what goes while they run is freed
+    // once they are done.
+    if (runningSteps_) stepGraveyard_.push_back(std::move(keep));
 }
 
 void Engine::ApplyDestroys() {
@@ -557,26 +569,24 @@ std::size_t Engine::stepCount() const {
 void Engine::RunSteps() {
     RefreshLists();
     // The frame's lists are fixed before any step runs: what a step creates or wakes starts on the
-    // next frame. Shared copies keep each component alive while earlier steps destroy things.
-    std::vector<std::shared_ptr<Component>> starting, stepping;
-    starting.reserve(pendingStart_.size());
-    stepping.reserve(steps_.size());
-    for (Component* c : pendingStart_) starting.push_back(c->shared_from_this());
-    for (Component* c : steps_) stepping.push_back(c->shared_from_this());
+    // next frame. Nothing listed is freed while they run (DestroyNow keeps it until the end).
+    std::vector<Component*> starting(pendingStart_), stepping(steps_);
     const std::uint64_t listed = structureVersion_;
-
-    for (auto& c : starting)
+    runningSteps_ = true;
+    for (Component* c : starting)
         if (c->live_ && !c->started_ && !c->pendingDestroy_) {
             c->started_ = true;
             Guarded(*c, "Start", [&] { c->Start(); });
         }
     bool foundStepless = false;
-    for (auto& c : stepping)
+    for (Component* c : stepping)
         if (c->live_ && c->started_ && !c->pendingDestroy_ && !c->destroyed_) {
             Guarded(*c, "Update", [&] { c->Update(); });
             foundStepless = foundStepless || c->hasNoUpdate_;
         }
-    // With the structure unchanged the raw lists still name live components; trim them in place.
+    runningSteps_ = false;
+    stepGraveyard_.clear();
+    // With the structure unchanged the lists still name live components; trim them in place.
     // Otherwise the next frame rebuilds them anyway.
     if (listed == structureVersion_) {
         std::erase_if(pendingStart_, [](Component* c) { return c->started_; });

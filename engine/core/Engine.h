@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -252,6 +253,8 @@ private:
     std::vector<Ref<Component>> componentDestroyQueue_;
     bool runningRoutines_ = false;
     bool applicationPaused_ = false;
+    bool runningSteps_ = false;
+    std::vector<std::shared_ptr<Object>> stepGraveyard_;  // destroyed while the steps ran
 
     // What the frame touches, kept instead of walking the tree every frame. liveInOrder_ holds
     // every live component in scene order, rebuilt by one walk of the active tree when
@@ -266,6 +269,17 @@ private:
     template <class T>
     struct TypedList : TypedListBase {
         std::vector<T*> items;
+        // Whether each concrete type met so far is a T: a rebuild then costs a look-up per
+        // component instead of a dynamic_cast.
+        std::vector<std::pair<const std::type_info*, bool>> kinds;
+        bool IsA(Component& c) {
+            const std::type_info& type = typeid(c);
+            for (auto& [known, isA] : kinds)
+                if (*known == type) return isA;
+            bool isA = dynamic_cast<T*>(&c) != nullptr;
+            kinds.emplace_back(&type, isA);
+            return isA;
+        }
     };
     std::uint64_t structureVersion_ = 1;
     mutable std::uint64_t listsVersion_ = 0;
@@ -290,7 +304,7 @@ const std::vector<T*>& Engine::LiveComponentsOf() const {
         list->version = listsVersion_;
         list->items.clear();
         for (Component* c : liveInOrder_)
-            if (auto* t = dynamic_cast<T*>(c)) list->items.push_back(t);
+            if (list->IsA(*c)) list->items.push_back(static_cast<T*>(c));
     }
     return list->items;
 }

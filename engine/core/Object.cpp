@@ -41,10 +41,11 @@ bool Object::activeInHierarchy() const {
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (engine_) {
-        engine_->Changed();
-        engine_->RefreshTree(*this);
-    }
+    if (!engine_) return;
+    engine_->Changed();
+    // Under an inactive parent nothing in the subtree is awake-and-active before or after, so
+    // there is nothing to wake, enable or disable.
+    if (!parent_ || parent_->activeInHierarchy()) engine_->RefreshTree(*this);
 }
 
 Object* Object::GetChild(int index) const {
