@@ -302,10 +302,11 @@ TEST(UiScrollViews, ACullingViewLooksOnlyNearTheViewportAndFollowsRowsThatMove) 
             EXPECT_LE(range.end - range.first, 8u) << "only the rows near the viewport";
         }
 
-        // Row 21 moves down by 10 units; nothing else changes.
-        content->Find("Row21")->localPosition.y -= 10;
+        // Row 25, just below the viewport, moves up into it; nothing else changes.
+        content->Find("Row25")->localPosition.y += 150;
         std::vector<std::string> moved = c.inView;
-        EXPECT_EQ(walked(), moved) << "still in view";
+        moved.insert(c.reversed ? moved.begin() : moved.end(), "Row25");
+        EXPECT_EQ(walked(), moved) << "moved into view";
         content->Find("Row21")->localPosition.y -= 5000;
         std::erase(moved, "Row21");
         EXPECT_EQ(walked(), moved) << "moved out of view";
