@@ -273,11 +273,12 @@ private:
         // component instead of a dynamic_cast.
         std::vector<std::pair<const std::type_info*, bool>> kinds;
         bool IsA(Component& c) {
-            const std::type_info& type = typeid(c);
+            // By address: type_info's == may compare names, a strcmp per component.
+            const std::type_info* type = &typeid(c);
             for (auto& [known, isA] : kinds)
-                if (*known == type) return isA;
+                if (known == type) return isA;
             bool isA = dynamic_cast<T*>(&c) != nullptr;
-            kinds.emplace_back(&type, isA);
+            kinds.emplace_back(type, isA);
             return isA;
         }
     };
