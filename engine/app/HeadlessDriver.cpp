@@ -15,11 +15,7 @@
 namespace engine {
 
 Object* FindObjectByName(const Engine& engine, std::string_view name) {
-    Object* found = nullptr;
-    engine.Walk([&](Object& o) {
-        if (!found && o.name == name) found = &o;
-    });
-    return found;
+    return engine.FindFirst([&](const Object& o) { return o.name == name; }, true);
 }
 
 void PointerFrame(Game& game, PointerAction action, Vec2 world) {

@@ -61,7 +61,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The default per-frame step only notes that this component has none, so the engine drops it
+    // from its per-frame list after one call. An override must not call it.
+    virtual void Update() { hasNoUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -76,6 +78,7 @@ private:
     bool live_ = false;  // OnEnable seen, OnDisable not yet
     bool pendingDestroy_ = false;
     bool destroyed_ = false;
+    bool hasNoUpdate_ = false;  // its Update is the default one: see Update
 };
 
 // Base for concrete components: supplies the copy used when a template tree is cloned.

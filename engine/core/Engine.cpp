@@ -156,6 +156,7 @@ bool Component::IsInvoking(const std::string& name) const {
 }
 
 void Engine::OnComponentAdded(Component& c) {
+    Changed();
     Refresh(c);
 }
 
@@ -178,19 +179,30 @@ void Engine::Refresh(Component& c) {
     bool want = objectActive && c.enabled_ && c.awake_;
     if (want && !c.live_) {
         c.live_ = true;
+        Changed();
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     } else if (!want && c.live_) {
         c.live_ = false;
+        Changed();
         StopRoutinesOf(&c);
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
 
 void Engine::RefreshTree(Object& o) {
-    auto components = o.components_;
+    // The subtree's components are gathered first, in scene order, into one list that keeps them
+    // alive: a wake step may add, move or destroy objects, and one list is far cheaper than a
+    // copy of every object's vectors. What a step adds to the tree wakes as it is added.
+    std::vector<std::shared_ptr<Component>> components;
+    std::vector<Object*> stack{&o};
+    while (!stack.empty()) {
+        Object* next = stack.back();
+        stack.pop_back();
+        components.insert(components.end(), next->components_.begin(), next->components_.end());
+        for (auto it = next->children_.rbegin(); it != next->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
     for (auto& c : components) Refresh(*c);
-    auto children = o.children_;
-    for (auto& ch : children) RefreshTree(*ch);
 }
 
 void Engine::EndBatch() {
@@ -222,6 +234,7 @@ Object* Engine::CreateObject(std::string name, Object* parent) {
     auto o = Object::Create(std::move(name));
     o->engine_ = this;
     Object* raw = o.get();
+    Changed();
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(std::move(o));
@@ -242,6 +255,7 @@ Object* Engine::Adopt(std::shared_ptr<Object> tree, Object* parent) {
         for (auto& c : o->children_) stack.push_back(c.get());
     }
     WakeBatch batch(*this);
+    Changed();
     if (parent) {
         tree->parent_ = parent;
         parent->children_.push_back(std::move(tree));
@@ -335,6 +349,7 @@ bool Engine::IsHidden(const Object& object) const {
 void Engine::Retire(Component& c) {
     if (c.destroyed_) return;
     StopRoutinesOf(&c);
+    Changed();
     if (c.live_) {
         c.live_ = false;  // from here on no routine can start
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
@@ -361,8 +376,12 @@ void Engine::Detach(Object& o) {
 void Engine::DestroyNow(Object& o) {
     if (o.destroyed_) return;
     auto keep = o.shared_from_this();
+    Changed();
     TearDown(o);
     Detach(o);
+    // The frame's step lists name components by address: what goes while they run is freed
+    // once they are done.
+    if (runningSteps_) stepGraveyard_.push_back(std::move(keep));
 }
 
 void Engine::ApplyDestroys() {
@@ -385,6 +404,7 @@ void Engine::ApplyDestroys() {
             if (!c) continue;
             Retire(*c);
             std::erase_if(c->object_->components_, [&](auto& p) { return p.get() == c; });
+            Changed();
         }
     }
 }
@@ -393,57 +413,74 @@ void Engine::ApplicationPause(bool paused) {
     if (paused == applicationPaused_) return;
     applicationPaused_ = paused;
     // Collected first: a handler may create or destroy objects.
-    std::vector<Ref<Component>> live;
-    WalkActive([&](Object& o) {
-        for (auto& c : o.components_)
-            if (c->live_) live.emplace_back(c.get());
-    });
+    RefreshLists();
+    std::vector<Ref<Component>> live(liveInOrder_.begin(), liveInOrder_.end());
     for (auto& ref : live) {
         if (Component* c = ref.Get(); c && c->live_)
             Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
 }
 
+namespace {
+// Depth first in scene order; `visit` returns true to stop the walk. Destroyed objects, and
+// inactive ones with their subtrees unless includeInactive, are passed over.
+template <class Visit>
+bool WalkFrom(Object& o, bool includeInactive, Visit& visit) {
+    if (o.IsDestroyed() || (!includeInactive && !o.activeSelf())) return false;
+    if (visit(o)) return true;
+    const auto& children = o.children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (WalkFrom(*children[i], includeInactive, visit)) return true;
+    return false;
+}
+
+template <class Visit>
+void WalkRoots(const std::vector<std::shared_ptr<Object>>& roots, bool includeInactive,
+               Visit&& visit) {
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (WalkFrom(*roots[i], includeInactive, visit)) return;
+}
+}  // namespace
+
 void Engine::Walk(const std::function<void(Object&)>& visit) const {
-    std::function<void(Object&)> walk = [&](Object& o) {
-        if (o.destroyed_) return;
+    WalkRoots(roots_, true, [&](Object& o) {
         visit(o);
-        for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-    };
-    for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+        return false;
+    });
 }
 
 void Engine::WalkActive(const std::function<void(Object&)>& visit) const {
-    std::function<void(Object&)> walk = [&](Object& o) {
-        if (o.destroyed_ || !o.activeSelf()) return;
+    WalkRoots(roots_, false, [&](Object& o) {
         visit(o);
-        for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-    };
-    for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+        return false;
+    });
 }
 
-Object* Engine::FindWithTag(std::string_view tag) const {
+Object* Engine::FindFirst(const std::function<bool(const Object&)>& match,
+                          bool includeInactive) const {
     Object* found = nullptr;
-    WalkActive([&](Object& o) {
-        if (!found && o.tag == tag) found = &o;
+    WalkRoots(roots_, includeInactive, [&](Object& o) {
+        if (match(o)) found = &o;
+        return found != nullptr;
     });
     return found;
 }
 
+Object* Engine::FindWithTag(std::string_view tag) const {
+    return FindFirst([&](const Object& o) { return o.tag == tag; });
+}
+
 std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    WalkActive([&](Object& o) {
+    WalkRoots(roots_, false, [&](Object& o) {
         if (o.tag == tag) out.push_back(&o);
+        return false;
     });
     return out;
 }
 
 Object* Engine::Find(std::string_view name) const {
-    Object* found = nullptr;
-    WalkActive([&](Object& o) {
-        if (!found && o.name == name && !o.hidden_) found = &o;
-    });
-    return found;
+    return FindFirst([&](const Object& o) { return o.name == name && !o.hidden_; });
 }
 
 // ---------------------------------------------------------------- scenes
@@ -504,24 +541,57 @@ void Engine::AfterFrame() {
 
 // ---------------------------------------------------------------- frames
 
-void Engine::RunSteps() {
-    std::vector<std::shared_ptr<Component>> live;
-    std::function<void(Object&)> collect = [&](Object& o) {
-        if (!o.activeSelf_ || o.destroyed_) return;
-        for (auto& c : o.components_)
-            if (c->live_) live.push_back(c);
-        for (size_t i = 0; i < o.children_.size(); ++i) collect(*o.children_[i]);
-    };
-    for (size_t i = 0; i < roots_.size(); ++i) collect(*roots_[i]);
+// One walk of the active tree, only when the structure changed since the last one. Every live
+// component is in an active subtree (going inactive takes it out of live), so this finds them
+// all, in the order the per-frame steps and the draw lists need.
+void Engine::RefreshLists() const {
+    if (listsVersion_ == structureVersion_) return;
+    listsVersion_ = structureVersion_;
+    liveInOrder_.clear();
+    steps_.clear();
+    pendingStart_.clear();
+    WalkRoots(roots_, false, [&](Object& o) {
+        for (auto& c : o.components_) {
+            if (!c->live_) continue;
+            liveInOrder_.push_back(c.get());
+            if (!c->hasNoUpdate_) steps_.push_back(c.get());
+            if (!c->started_) pendingStart_.push_back(c.get());
+        }
+        return false;
+    });
+}
 
-    for (auto& c : live)
+std::size_t Engine::stepCount() const {
+    RefreshLists();
+    return steps_.size();
+}
+
+void Engine::RunSteps() {
+    RefreshLists();
+    // The frame's lists are fixed before any step runs: what a step creates or wakes starts on the
+    // next frame. Nothing listed is freed while they run (DestroyNow keeps it until the end).
+    std::vector<Component*> starting(pendingStart_), stepping(steps_);
+    const std::uint64_t listed = structureVersion_;
+    runningSteps_ = true;
+    for (Component* c : starting)
         if (c->live_ && !c->started_ && !c->pendingDestroy_) {
             c->started_ = true;
             Guarded(*c, "Start", [&] { c->Start(); });
         }
-    for (auto& c : live)
-        if (c->live_ && c->started_ && !c->pendingDestroy_ && !c->destroyed_)
+    bool foundStepless = false;
+    for (Component* c : stepping)
+        if (c->live_ && c->started_ && !c->pendingDestroy_ && !c->destroyed_) {
             Guarded(*c, "Update", [&] { c->Update(); });
+            foundStepless = foundStepless || c->hasNoUpdate_;
+        }
+    runningSteps_ = false;
+    stepGraveyard_.clear();
+    // With the structure unchanged the lists still name live components; trim them in place.
+    // Otherwise the next frame rebuilds them anyway.
+    if (listed == structureVersion_) {
+        std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
+        if (foundStepless) std::erase_if(steps_, [](Component* c) { return c->hasNoUpdate_; });
+    }
 }
 
 void Engine::RunRoutines() {

@@ -18,10 +18,13 @@
 //
 // Every callback the engine runs (component steps, routines, delayed calls, systems' frame hooks,
 // scene builders) is guarded: whatever it throws is logged as an error and the frame goes on.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -132,13 +135,15 @@ public:
     Object* FindWithTag(std::string_view tag) const;  // first active object, scene order
     std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
     Object* Find(std::string_view name) const;  // first active object of that name
+    // The first object in scene order that matches (active ones only unless includeInactive);
+    // the walk stops there.
+    Object* FindFirst(const std::function<bool(const Object&)>& match,
+                      bool includeInactive = false) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        auto visit = [&](Object& o) {
-            if (!found) found = o.GetComponent<T>();
-        };
-        includeInactive ? Walk(visit) : WalkActive(visit);
+        FindFirst([&](const Object& o) { return (found = o.GetComponent<T>()) != nullptr; },
+                  includeInactive);
         return found;
     }
     template <class T>
@@ -155,6 +160,20 @@ public:
     // Visits the active objects only, in the same order; an inactive object's subtree is skipped
     // whole, so a large hidden panel costs nothing.
     void WalkActive(const std::function<void(Object&)>& visit) const;
+
+    // Counts every change of the tree's shape or of what is live: an object made, adopted,
+    // destroyed, moved to another parent or to the end of its siblings, activated or
+    // deactivated, a component added or removed, a component going live or leaving it. Whatever
+    // caches a view of the tree rebuilds it when this number moved.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    // The live components that are a T, in scene order (depth first, siblings in order, an
+    // object's components in order). Kept between frames and rebuilt only after the structure
+    // changed; transient: valid until the next change of structure.
+    template <class T>
+    const std::vector<T*>& LiveComponentsOf() const;
+    // How many live components the next frame calls a per-frame step on: those with one of their
+    // own, and those not yet known to have none (see Component::Update).
+    std::size_t stepCount() const;
 
     // Wakes of objects made inside a batch wait until the outermost batch ends, so a builder
     // can wire fields before any component wakes. Scene builders run inside one.
@@ -204,6 +223,8 @@ private:
     void Retire(Component& c);
     void TearDown(Object& o);
     void Detach(Object& o);
+    void Changed() { ++structureVersion_; }
+    void RefreshLists() const;
     void RunSteps();
     void RunRoutines();
     void ResumeRoutine(RoutineEntry& r, Component& owner);
@@ -232,6 +253,61 @@ private:
     std::vector<Ref<Component>> componentDestroyQueue_;
     bool runningRoutines_ = false;
     bool applicationPaused_ = false;
+    bool runningSteps_ = false;
+    std::vector<std::shared_ptr<Object>> stepGraveyard_;  // destroyed while the steps ran
+
+    // What the frame touches, kept instead of walking the tree every frame. liveInOrder_ holds
+    // every live component in scene order, rebuilt by one walk of the active tree when
+    // structureVersion_ moved past listsVersion_. steps_ is the part of it with a per-frame
+    // step of its own (or not known yet to have none); pendingStart_ the part not started yet.
+    // Both only gain members through a change of structure, so they are derived at a rebuild
+    // and only shrink in between.
+    struct TypedListBase {
+        virtual ~TypedListBase() = default;
+        std::uint64_t version = 0;
+    };
+    template <class T>
+    struct TypedList : TypedListBase {
+        std::vector<T*> items;
+        // Whether each concrete type met so far is a T: a rebuild then costs a look-up per
+        // component instead of a dynamic_cast.
+        std::vector<std::pair<const std::type_info*, bool>> kinds;
+        bool IsA(Component& c) {
+            // By address: type_info's == may compare names, a strcmp per component.
+            const std::type_info* type = &typeid(c);
+            for (auto& [known, isA] : kinds)
+                if (known == type) return isA;
+            bool isA = dynamic_cast<T*>(&c) != nullptr;
+            kinds.emplace_back(type, isA);
+            return isA;
+        }
+    };
+    std::uint64_t structureVersion_ = 1;
+    mutable std::uint64_t listsVersion_ = 0;
+    mutable std::vector<Component*> liveInOrder_;
+    mutable std::vector<Component*> steps_;
+    mutable std::vector<Component*> pendingStart_;
+    mutable std::vector<std::pair<std::type_index, std::unique_ptr<TypedListBase>>> typedLists_;
 };
+
+template <class T>
+const std::vector<T*>& Engine::LiveComponentsOf() const {
+    RefreshLists();
+    TypedList<T>* list = nullptr;
+    for (auto& [type, entry] : typedLists_)
+        if (type == std::type_index(typeid(T))) list = static_cast<TypedList<T>*>(entry.get());
+    if (!list) {
+        auto made = std::make_unique<TypedList<T>>();
+        list = made.get();
+        typedLists_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    }
+    if (list->version != listsVersion_) {
+        list->version = listsVersion_;
+        list->items.clear();
+        for (Component* c : liveInOrder_)
+            if (list->IsA(*c)) list->items.push_back(static_cast<T*>(c));
+    }
+    return list->items;
+}
 
 }  // namespace engine

@@ -41,7 +41,11 @@ bool Object::activeInHierarchy() const {
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (engine_) engine_->RefreshTree(*this);
+    if (!engine_) return;
+    engine_->Changed();
+    // Under an inactive parent nothing in the subtree is awake-and-active before or after, so
+    // there is nothing to wake, enable or disable.
+    if (!parent_ || parent_->activeInHierarchy()) engine_->RefreshTree(*this);
 }
 
 Object* Object::GetChild(int index) const {
@@ -82,6 +86,7 @@ void Object::SetAsLastSibling() {
     auto self = *it;
     list.erase(it);
     list.push_back(std::move(self));
+    if (engine_) engine_->Changed();
 }
 
 static Vec2 AnchorPoint(const Object* parent, Vec2 anchor) {
@@ -171,6 +176,7 @@ void Object::SetParent(Object* newParent, bool keepWorldPlacement) {
         }
     }
     if (newEngine) {
+        newEngine->Changed();
         Engine::WakeBatch batch(*newEngine);
         newEngine->RefreshTree(*this);
     }

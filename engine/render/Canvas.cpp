@@ -50,16 +50,17 @@ Affine Canvas::CanvasToPixels(Vec2 screen) const {
 }
 
 namespace {
-void Collect(Object& o, std::vector<Canvas*>& out) {
-    if (!o.activeSelf() || o.IsDestroyed()) return;
-    if (auto* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) out.push_back(c);
-    for (const auto& child : o.children()) Collect(*child, out);
+// The live canvases in scene order, from the engine's list (no walk of the tree); an object's
+// canvas is its first one.
+void Collect(const Engine& engine, std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : engine.LiveComponentsOf<Canvas>())
+        if (c->object().GetComponent<Canvas>() == c) out.push_back(c);
 }
 }  // namespace
 
 void FitCanvases(const Engine& engine, std::vector<Canvas*>& out) {
-    out.clear();
-    for (const auto& root : engine.roots()) Collect(*root, out);
+    Collect(engine, out);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->worldSpace != b->worldSpace) return a->worldSpace;
         return a->sortingOrder < b->sortingOrder;

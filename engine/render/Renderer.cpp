@@ -14,12 +14,10 @@
 namespace engine {
 
 namespace {
-void CollectWorld(Object& o, std::vector<WorldRenderer*>& out) {
-    if (!o.activeSelf() || o.IsDestroyed()) return;
-    for (const auto& c : o.components())
-        if (auto* r = dynamic_cast<WorldRenderer*>(c.get()); r && r->IsActiveAndEnabled())
-            out.push_back(r);
-    for (const auto& child : o.children()) CollectWorld(*child, out);
+// The live world renderers in scene order, from the engine's list (no walk of the tree).
+void CollectWorld(const Engine& engine, std::vector<WorldRenderer*>& out) {
+    const auto& live = engine.LiveComponentsOf<WorldRenderer>();
+    out.assign(live.begin(), live.end());
 }
 
 // Whole pixels, so the clip is a plain rectangle rather than a soft-edged mask.
@@ -115,8 +113,7 @@ FrameChange Renderer::Render(const Engine& engine, Surface& target, Redraw redra
 }
 
 void Renderer::ListWorld(const Engine& engine, const Camera& camera) {
-    world_.clear();
-    for (const auto& root : engine.roots()) CollectWorld(*root, world_);
+    CollectWorld(engine, world_);
     std::stable_sort(world_.begin(), world_.end(),
                      [](const WorldRenderer* a, const WorldRenderer* b) {
                          return a->sortingOrder < b->sortingOrder;

@@ -17,6 +17,12 @@ struct UiNode {
 // Calls enter(UiNode&) for every active object of the canvas's tree in drawing order, the canvas
 // object first; enter may change node.toPixels for the node's children, and returns false to
 // skip the children. Trees of other canvases inside it are left to those canvases.
+// The children of a culling scroll view's content are found through an index of where they lie
+// along y, so a walk costs what is in view, not the length of the list: when they are in sibling
+// order top to bottom (rows of a list or grid), only the ones near the viewport are looked at.
+// The index follows the engine's structure version and the content's size; a child that moves
+// inside the content without any change of structure is noticed once it or a neighbour is in
+// view.
 template <class Enter>
 void WalkCanvas(Canvas& canvas, Vec2 screenPixels, Enter&& enter);
 
@@ -46,6 +52,13 @@ inline bool CullsChildren(const Object& o) {
     return s && s->cullContentChildren && s->content.Get() == &o && s->IsActiveAndEnabled();
 }
 
+// The children of a culling content worth testing against the visible box `clip` (pixels): the
+// index range [first, end) outside which none can be seen.
+struct ChildRange {
+    size_t first = 0, end = 0;
+};
+ChildRange CulledChildren(const Object& content, const Affine& contentToPixels, Rect clip);
+
 template <class Enter>
 void WalkNode(UiNode& node, Enter& enter) {
     if (!enter(node)) return;
@@ -54,7 +67,11 @@ void WalkNode(UiNode& node, Enter& enter) {
         childClip = draw::Intersect(
             childClip, draw::TransformedBounds(node.toPixels, node.object->LocalRect()));
     bool cull = CullsChildren(*node.object);
-    for (const auto& child : node.object->children()) {
+    const auto& children = node.object->children();
+    ChildRange range{0, children.size()};
+    if (cull) range = CulledChildren(*node.object, node.toPixels, childClip);
+    for (size_t i = range.first; i < range.end; ++i) {
+        const auto& child = children[i];
         if (!child->activeSelf() || child->IsDestroyed() || child->GetComponent<Canvas>()) continue;
         UiNode c{child.get(), node.toPixels * child->LocalMatrix(), childClip};
         if (cull) {

@@ -256,6 +256,63 @@ TEST(UiScrollViews, ACullingViewSkipsTheRowsOutOfViewWholeAndKeepsTheOnesInView)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(UiScrollViews, ACullingViewLooksOnlyNearTheViewportAndFollowsRowsThatMove) {
+    // The walk finds the rows in view through an index of where the content's children lie;
+    // rows out of order, and a row moved without any change of the tree, are still found.
+    struct Case {
+        const char* name;
+        bool reversed;  // rows in sibling order bottom to top
+        std::vector<std::string> inView;
+    };
+    for (const Case& c : {Case{"top to bottom", false, {"Row20", "Row21", "Row22", "Row23"}},
+                          Case{"bottom to top", true, {"Row23", "Row22", "Row21", "Row20"}}}) {
+        SCOPED_TRACE(c.name);
+        UiScene s;
+        Object* view = s.engine.CreateObject("View", s.canvas);
+        view->size = {200, 200};
+        auto* scroll = view->AddComponent<ScrollRect>();
+        scroll->cullContentChildren = true;
+        Object* content = s.engine.CreateObject("Content", view);
+        content->size = {200, 50000};
+        content->anchor = content->pivot = {0.5f, 1};
+        scroll->content = content;
+        for (int k = 0; k < 1000; ++k) {
+            int i = c.reversed ? 999 - k : k;
+            Object* row = s.AddImage(content, kRed, {200, 50}, {0, -50.0f * float(i), 0}, {0.5f, 1},
+                                     {0.5f, 1});
+            row->name = "Row" + std::to_string(i);
+        }
+        s.Frame();
+        scroll->ScrollBy(1000);  // rows 20 to 23 in view
+        auto walked = [&] {
+            std::vector<std::string> out;
+            engine::WalkCanvas(*s.canvas->GetComponent<Canvas>(), {540, 960},
+                               [&](engine::UiNode& node) {
+                                   if (node.object->name.rfind("Row", 0) == 0)
+                                       out.push_back(node.object->name);
+                                   return true;
+                               });
+            return out;
+        };
+        EXPECT_EQ(walked(), c.inView);
+        engine::Affine toPixels = engine::UiToPixels(*content, {540, 960});
+        auto range =
+            engine::detail::CulledChildren(*content, toPixels, engine::ScreenRectOf(*view));
+        if (!c.reversed) {
+            EXPECT_LE(range.end - range.first, 8u) << "only the rows near the viewport";
+        }
+
+        // Row 25, just below the viewport, moves up into it; nothing else changes.
+        content->Find("Row25")->localPosition.y += 150;
+        std::vector<std::string> moved = c.inView;
+        moved.insert(c.reversed ? moved.begin() : moved.end(), "Row25");
+        EXPECT_EQ(walked(), moved) << "moved into view";
+        content->Find("Row21")->localPosition.y -= 5000;
+        std::erase(moved, "Row21");
+        EXPECT_EQ(walked(), moved) << "moved out of view";
+    }
+}
+
 namespace {
 // A 200 x 200 scroll view in the canvas's middle (pixels 170..370 by 380..580) over a content of
 // the given height hanging from the viewport's top, optionally with a row button every 50 units.
