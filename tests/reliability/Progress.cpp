@@ -1,6 +1,7 @@
 #include "tests/reliability/Progress.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -43,6 +44,40 @@ std::string Key(const char* name, const std::optional<int>& value) {
     return std::string(name) + " " + (value ? std::to_string(*value) : "absent");
 }
 
+// A killed game can leave a write-ahead log that SQLite must replay before it can read, and a
+// read-only connection may not replay it ("attempt to write a readonly database"). So the store
+// is read from a copy of its files, opened for writing as the game's next start opens it; the
+// files themselves stay as the kill left them.
+class StoreCopy {
+public:
+    explicit StoreCopy(const std::string& path) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        dir_ = fs::temp_directory_path(ec) /
+               ("store-read." + std::to_string(::getpid()) + "." + std::to_string(++made_));
+        fs::create_directories(dir_, ec);
+        copy_ = (dir_ / fs::path(path).filename()).string();
+        copied_ = !ec && fs::copy_file(path, copy_, fs::copy_options::overwrite_existing, ec);
+        if (fs::exists(path + "-wal"))
+            fs::copy_file(path + "-wal", copy_ + "-wal", fs::copy_options::overwrite_existing, ec);
+        copied_ = copied_ && !ec;
+    }
+    ~StoreCopy() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    StoreCopy(const StoreCopy&) = delete;
+    StoreCopy& operator=(const StoreCopy&) = delete;
+    bool copied() const { return copied_; }
+    const std::string& path() const { return copy_; }
+
+private:
+    static inline int made_ = 0;
+    std::filesystem::path dir_;
+    std::string copy_;
+    bool copied_ = false;
+};
+
 }  // namespace
 
 StoreRead ReadStore(const std::string& path) {
@@ -52,8 +87,13 @@ StoreRead ReadStore(const std::string& path) {
         out.usable = true;
         return out;
     }
+    StoreCopy copy(path);
+    if (!copy.copied()) {
+        out.problem = "cannot copy the store to read it";
+        return out;
+    }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(copy.path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     Handle db(raw, &sqlite3_close);
     if (rc != SQLITE_OK) {
         out.problem =
