@@ -232,6 +232,8 @@ std::vector<PixelBox> Renderer::Damage(cairo_t* cr, Vec2 screen) {
         PixelBox around = boxes.front();
         for (PixelBox b : boxes) around = Union(around, b);
         boxes = {around};
+        // The box around them all reaches where none of them did, and may cut through an item.
+        TakeInWhole(boxes);
     }
     return boxes;
 }

@@ -1,6 +1,7 @@
 // The renderer redraws only what changed: every kind of item, changed in each thing that decides
 // its pixels, one change a frame, must give the picture a whole redraw gives; a frame without a
 // change draws nothing.
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -236,6 +237,38 @@ TEST(DrawChanges, AFrameWithoutChangeDrawsNothingAndKeepsThePicture) {
     ASSERT_TRUE(pressed.changed);
     EXPECT_FALSE(pressed.whole);
     EXPECT_EQ(s.Differing(), 0);
+}
+
+TEST(DrawChanges, ManyScatteredChangesDrawnAsOneBoxTakeInWhatThatBoxCutsThrough) {
+    // A row of small squares far apart, each changed in the same frame: more boxes than are
+    // drawn apart, so one box around them all is drawn, and it cuts through a tall bar standing
+    // in a gap of the row that no square's own box reaches.
+    ChangesScene s;
+    std::vector<Image*> squares;
+    for (int i = 0; i < 10; ++i)
+        squares.push_back(s.AddImage(s.canvas, kGreen, {10, 10}, {-250 + 50 * float(i), 380, 0})
+                              ->GetComponent<Image>());
+    Object* bar = s.AddImage(s.canvas, kBlue, {20, 100}, {-225, 380, 0});
+    bar->GetComponent<Image>()->cornerRadius = 6;
+    bar->GetComponent<Image>()->outline = kBlack;
+    s.Frame();
+    s.Draw();
+    s.Frame();
+    for (Image* square : squares) square->color = kRed;
+    FrameChange drawn = s.Draw();
+    ASSERT_TRUE(drawn.changed);
+    EXPECT_EQ(s.Differing(), 0);
+    Rect r = ScreenRectOf(*bar);
+    PixelBox barBox{int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.x + r.w)),
+                    int(std::ceil(r.y + r.h))};  // right and bottom edges
+    for (PixelBox b : drawn.boxes) {
+        bool apart =
+            b.x + b.w <= barBox.x || barBox.w <= b.x || b.y + b.h <= barBox.y || barBox.h <= b.y;
+        bool around =
+            b.x <= barBox.x && barBox.w <= b.x + b.w && b.y <= barBox.y && barBox.h <= b.y + b.h;
+        EXPECT_TRUE(apart || around) << "the box (" << b.x << ", " << b.y << ", " << b.w << ", "
+                                     << b.h << ") cuts through the bar";
+    }
 }
 
 TEST(DrawChanges, ANewTargetIsDrawnWhole) {
