@@ -239,6 +239,24 @@ TEST(DrawChanges, AFrameWithoutChangeDrawsNothingAndKeepsThePicture) {
     EXPECT_EQ(s.Differing(), 0);
 }
 
+TEST(DrawChanges, ALabelsNewTextIsDrawnAroundItsGlyphsNotAcrossItsRectangle) {
+    // A label as wide as the screen with an icon at its end, as the HUD's level label.
+    ChangesScene s;
+    s.text->object().size = {520, 60};
+    Object* icon = s.AddImage(s.canvas, kBlue, {40, 40}, {230, 300, 0});
+    s.Frame();
+    s.Draw();
+    s.Frame();
+    s.text->text = "LEVEL 12";
+    FrameChange drawn = s.Draw();
+    ASSERT_TRUE(drawn.changed);
+    EXPECT_EQ(s.Differing(), 0);
+    Rect iconBox = ScreenRectOf(*icon);
+    for (PixelBox b : drawn.boxes)
+        EXPECT_TRUE(float(b.x + b.w) <= iconBox.x || iconBox.x + iconBox.w <= float(b.x))
+            << "the box at x " << b.x << " to " << b.x + b.w << " takes in the icon";
+}
+
 TEST(DrawChanges, ManyScatteredChangesDrawnAsOneBoxTakeInWhatThatBoxCutsThrough) {
     // A row of small squares far apart, each changed in the same frame: more boxes than are
     // drawn apart, so one box around them all is drawn, and it cuts through a tall bar standing
