@@ -257,6 +257,28 @@ TEST(DrawChanges, ALabelsNewTextIsDrawnAroundItsGlyphsNotAcrossItsRectangle) {
             << "the box at x " << b.x << " to " << b.x + b.w << " takes in the icon";
 }
 
+TEST(DrawChanges, APictureCutThroughByAChangeIsDrawnInPartAsAWholeRedrawDrawsIt) {
+    // A see-through picture stretched over the label and past it on both sides, and a plain
+    // rectangle beside: a new text redraws part of each.
+    ChangesScene s;
+    Image* picture =
+        s.AddImage(s.canvas, {1, 1, 1, 0.5f}, {400, 90}, {3.3f, 301.7f, 0})->GetComponent<Image>();
+    picture->sprite = s.dir / "sprite.png";
+    s.AddImage(s.canvas, {0, 0, 1, 0.4f}, {300, 20.5f}, {10.25f, 330.4f, 0});
+    s.Frame();
+    s.Draw();
+    for (const char* text : {"LEVEL 12", "LEVEL 7"}) {
+        s.Frame();
+        s.text->text = text;
+        FrameChange drawn = s.Draw();
+        ASSERT_TRUE(drawn.changed);
+        EXPECT_EQ(s.Differing(), 0) << text;
+        Rect r = ScreenRectOf(picture->object());
+        for (PixelBox b : drawn.boxes)
+            EXPECT_GT(float(b.x), r.x) << "the picture was drawn whole, not in part";
+    }
+}
+
 TEST(DrawChanges, ManyScatteredChangesDrawnAsOneBoxTakeInWhatThatBoxCutsThrough) {
     // A row of small squares far apart, each changed in the same frame: more boxes than are
     // drawn apart, so one box around them all is drawn, and it cuts through a tall bar standing
