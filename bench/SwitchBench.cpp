@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,13 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// Pixels a frame drew; boxes a frame draws do not overlap.
+double DrawnArea(const engine::FrameChange& change) {
+    double area = 0;
+    for (const engine::PixelBox& b : change.boxes) area += double(b.w) * b.h;
+    return area;
+}
+
 // Sorts `v` and returns its middle value.
 double Median(std::vector<double>& v) {
     std::sort(v.begin(), v.end());
@@ -39,7 +48,7 @@ void BM_LevelSwitch(benchmark::State& state) {
         Vorlicket::LoadPlaySceneContent(app::FindContentDir()));
     // A line for every level would be most of what the run measures.
     engine::log::SetConsoleLevel(spdlog::level::warn);
-    std::vector<double> ms, handler, update, render, still;
+    std::vector<double> ms, handler, update, render, still, damaged;
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<engine::Game>(
@@ -59,6 +68,7 @@ void BM_LevelSwitch(benchmark::State& state) {
         update.clear();
         render.clear();
         still.clear();
+        damaged.clear();
         // The game opens on level 1; every later level is switched to.
         for (int level = 2; level <= kLevels; ++level) {
             content->templates->WaitForReadAhead();
@@ -68,8 +78,14 @@ void BM_LevelSwitch(benchmark::State& state) {
             auto handled = Clock::now();
             game->Frame(engine::Game::kHeadlessFrame);
             auto updated = Clock::now();
-            game->Render();
+            engine::FrameChange change = game->Render();
             auto drawn = Clock::now();
+            damaged.push_back(100.0 * DrawnArea(change) /
+                              (double(state.range(0)) * double(state.range(1))));
+            if (std::getenv("SWITCH_BOXES") && level < 12) {
+                for (auto b : change.boxes)
+                    std::fprintf(stderr, "L%d box %d %d %d %d\n", level, b.x, b.y, b.w, b.h);
+            }
             ms.push_back(Ms(drawn - start));
             handler.push_back(Ms(handled - start));
             update.push_back(Ms(updated - handled));
@@ -94,6 +110,8 @@ void BM_LevelSwitch(benchmark::State& state) {
     state.counters["render_ms"] = Median(render);
     // A later frame of the same level drawn, for comparison: what any frame costs.
     state.counters["still_render_ms"] = Median(still);
+    // How much of the screen the switch frame draws, in percent: the median switch.
+    state.counters["switch_drawn_pct"] = Median(damaged);
 }
 BENCHMARK(BM_LevelSwitch)
     ->Args({540, 960})

@@ -22,6 +22,10 @@ public:
     // The box DrawUi can touch, in the object's local space; its rectangle unless it draws past
     // it.
     virtual Rect InkBox() const { return object().LocalRect(); }
+    // Its pixels are the same drawn whole or in part under any whole-pixel clip, when drawn
+    // upright (neither turned nor skewed): kept pixels pasted, or a plain rectangle filled. A
+    // freshly drawn curve or text rounds its edges differently under a clip.
+    virtual bool PastesPixels() const { return false; }
 };
 
 }  // namespace engine

@@ -26,6 +26,10 @@ public:
     void DrawUi(cairo_t* cr, Color tint) const override;
     void AddLook(LookHash& key) const override;
     Rect InkBox() const override;  // nothing when see-through without an outline
+    // Square corners and no outline: a picture pasted or a rectangle filled.
+    bool PastesPixels() const override {
+        return cornerRadius <= 0 && !(outline && outlineWidth > 0);
+    }
 
 private:
     mutable TintedImage image_;

@@ -26,6 +26,11 @@ Rect PixelAligned(Rect r) {
     return {x0, y0, std::ceil(r.x + r.w) - x0, std::ceil(r.y + r.h) - y0};
 }
 
+// Neither turned nor skewed: rectangles stay rectangles along the pixel grid.
+bool Upright(const Affine& m) {
+    return m.b == 0 && m.c == 0;
+}
+
 bool Meets(Rect a, PixelBox b) {
     return a.w > 0 && a.h > 0 && a.x < float(b.x + b.w) && float(b.x) < a.x + a.w &&
            a.y < float(b.y + b.h) && float(b.y) < a.y + a.h;
@@ -41,8 +46,12 @@ PixelBox Union(PixelBox a, PixelBox b) {
     return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
 }
 
-// More boxes than this are drawn as the one box around them all: each box walks the list.
+// More boxes than this are merged, nearest first: each box walks the list.
 constexpr std::size_t kMaxBoxes = 8;
+
+std::int64_t Area(PixelBox b) {
+    return std::int64_t(b.w) * b.h;
+}
 
 // Adds box to boxes, merging it with every box it meets.
 void AddBox(std::vector<PixelBox>& boxes, PixelBox box) {
@@ -57,6 +66,26 @@ void AddBox(std::vector<PixelBox>& boxes, PixelBox box) {
         }
     }
     boxes.push_back(box);
+}
+
+// Merges the two boxes whose box around them adds the least area, until at most kMaxBoxes are
+// left: a few changes far apart (confetti over the picture) stay small boxes rather than one
+// box over the whole screen.
+void MergeNearest(std::vector<PixelBox>& boxes) {
+    while (boxes.size() > kMaxBoxes) {
+        std::size_t first = 0, second = 1;
+        std::int64_t least = -1;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                std::int64_t added =
+                    Area(Union(boxes[i], boxes[j])) - Area(boxes[i]) - Area(boxes[j]);
+                if (least < 0 || added < least) least = added, first = i, second = j;
+            }
+        PixelBox merged = Union(boxes[first], boxes[second]);
+        boxes.erase(boxes.begin() + std::ptrdiff_t(second));
+        boxes.erase(boxes.begin() + std::ptrdiff_t(first));
+        AddBox(boxes, merged);
+    }
 }
 
 void ClipTo(cairo_t* cr, Rect r) {
@@ -157,6 +186,7 @@ void Renderer::ListCanvas(Canvas& canvas, Vec2 screen) {
             item.toPixels = node.toPixels;
             item.clip = clip;
             item.tint = g == target ? button->CurrentTint() : Color{1, 1, 1, 1};
+            item.pastes = g->PastesPixels() && Upright(item.toPixels);
             LookHash key;
             key.Add(item.toPixels).Add(item.clip).Add(item.tint).Add(local);
             g->AddLook(key);
@@ -225,10 +255,11 @@ std::vector<PixelBox> Renderer::Damage(cairo_t* cr, Vec2 screen) {
     for (std::size_t j = 0; j < last_.size(); ++j)
         if (!lastSeen_[j]) add(last_[j].bounds);
     TakeInWhole(boxes);
-    if (boxes.size() > kMaxBoxes) {
-        PixelBox around = boxes.front();
-        for (PixelBox b : boxes) around = Union(around, b);
-        boxes = {around};
+    // A merged box reaches where neither of its two did, and may cut through an item; taking
+    // that in may add boxes again. Boxes only grow, within the screen, so this ends.
+    while (boxes.size() > kMaxBoxes) {
+        MergeNearest(boxes);
+        TakeInWhole(boxes);
     }
     return boxes;
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Text.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/render/CairoDraw.h"
 
@@ -25,10 +26,13 @@ Rect Text::InkBox() const {
     Rect r = object().LocalRect();
     if (text.empty()) return {};
     const TextLayout& layout = Layout();
-    // Glyph origins sit on the baseline (y down from the top-left corner); a glyph's ink reaches
-    // up to about an em above it, a third below and an em to the right, a little to the left.
+    if (layout.glyphs.empty()) return {};
+    // Only glyphs are drawn, so the ink is theirs alone, inside the rectangle or past it. Glyph
+    // origins sit on the baseline (y down from the top-left corner); a glyph's ink reaches up to
+    // about an em above it, a third below and an em to the right, a little to the left.
     float em = layout.fontSize;
-    float x0 = 0, x1 = r.w, y0 = 0, y1 = r.h;
+    float x0 = std::numeric_limits<float>::max(), y0 = x0;
+    float x1 = std::numeric_limits<float>::lowest(), y1 = x1;
     for (const cairo_glyph_t& g : layout.glyphs) {
         x0 = std::min(x0, float(g.x) - em / 2);
         x1 = std::max(x1, float(g.x) + 1.5f * em);

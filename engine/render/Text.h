@@ -30,7 +30,7 @@ public:
 
     void DrawUi(cairo_t* cr, Color tint) const override;
     void AddLook(LookHash& key) const override;
-    Rect InkBox() const override;  // the rectangle and every glyph, which may overflow it
+    Rect InkBox() const override;  // every glyph, inside the rectangle or past it
 
 private:
     mutable TextLayoutCache layout_;

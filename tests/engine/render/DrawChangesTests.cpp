@@ -1,6 +1,7 @@
 // The renderer redraws only what changed: every kind of item, changed in each thing that decides
 // its pixels, one change a frame, must give the picture a whole redraw gives; a frame without a
 // change draws nothing.
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -236,6 +237,78 @@ TEST(DrawChanges, AFrameWithoutChangeDrawsNothingAndKeepsThePicture) {
     ASSERT_TRUE(pressed.changed);
     EXPECT_FALSE(pressed.whole);
     EXPECT_EQ(s.Differing(), 0);
+}
+
+TEST(DrawChanges, ALabelsNewTextIsDrawnAroundItsGlyphsNotAcrossItsRectangle) {
+    // A label as wide as the screen with an icon at its end, as the HUD's level label.
+    ChangesScene s;
+    s.text->object().size = {520, 60};
+    Object* icon = s.AddImage(s.canvas, kBlue, {40, 40}, {230, 300, 0});
+    s.Frame();
+    s.Draw();
+    s.Frame();
+    s.text->text = "LEVEL 12";
+    FrameChange drawn = s.Draw();
+    ASSERT_TRUE(drawn.changed);
+    EXPECT_EQ(s.Differing(), 0);
+    Rect iconBox = ScreenRectOf(*icon);
+    for (PixelBox b : drawn.boxes)
+        EXPECT_TRUE(float(b.x + b.w) <= iconBox.x || iconBox.x + iconBox.w <= float(b.x))
+            << "the box at x " << b.x << " to " << b.x + b.w << " takes in the icon";
+}
+
+TEST(DrawChanges, APictureCutThroughByAChangeIsDrawnInPartAsAWholeRedrawDrawsIt) {
+    // A see-through picture stretched over the label and past it on both sides, and a plain
+    // rectangle beside: a new text redraws part of each.
+    ChangesScene s;
+    Image* picture =
+        s.AddImage(s.canvas, {1, 1, 1, 0.5f}, {400, 90}, {3.3f, 301.7f, 0})->GetComponent<Image>();
+    picture->sprite = s.dir / "sprite.png";
+    s.AddImage(s.canvas, {0, 0, 1, 0.4f}, {300, 20.5f}, {10.25f, 330.4f, 0});
+    s.Frame();
+    s.Draw();
+    for (const char* text : {"LEVEL 12", "LEVEL 7"}) {
+        s.Frame();
+        s.text->text = text;
+        FrameChange drawn = s.Draw();
+        ASSERT_TRUE(drawn.changed);
+        EXPECT_EQ(s.Differing(), 0) << text;
+        Rect r = ScreenRectOf(picture->object());
+        for (PixelBox b : drawn.boxes)
+            EXPECT_GT(float(b.x), r.x) << "the picture was drawn whole, not in part";
+    }
+}
+
+TEST(DrawChanges, ManyScatteredChangesDrawnAsOneBoxTakeInWhatThatBoxCutsThrough) {
+    // A row of small squares far apart, each changed in the same frame: more boxes than are
+    // drawn apart, so one box around them all is drawn, and it cuts through a tall bar standing
+    // in a gap of the row that no square's own box reaches.
+    ChangesScene s;
+    std::vector<Image*> squares;
+    for (int i = 0; i < 10; ++i)
+        squares.push_back(s.AddImage(s.canvas, kGreen, {10, 10}, {-250 + 50 * float(i), 380, 0})
+                              ->GetComponent<Image>());
+    Object* bar = s.AddImage(s.canvas, kBlue, {20, 100}, {-225, 380, 0});
+    bar->GetComponent<Image>()->cornerRadius = 6;
+    bar->GetComponent<Image>()->outline = kBlack;
+    s.Frame();
+    s.Draw();
+    s.Frame();
+    for (Image* square : squares) square->color = kRed;
+    FrameChange drawn = s.Draw();
+    ASSERT_TRUE(drawn.changed);
+    EXPECT_EQ(s.Differing(), 0);
+    Rect r = ScreenRectOf(*bar);
+    PixelBox barBox{int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.x + r.w)),
+                    int(std::ceil(r.y + r.h))};  // right and bottom edges
+    for (PixelBox b : drawn.boxes) {
+        bool apart =
+            b.x + b.w <= barBox.x || barBox.w <= b.x || b.y + b.h <= barBox.y || barBox.h <= b.y;
+        bool around =
+            b.x <= barBox.x && barBox.w <= b.x + b.w && b.y <= barBox.y && barBox.h <= b.y + b.h;
+        EXPECT_TRUE(apart || around) << "the box (" << b.x << ", " << b.y << ", " << b.w << ", "
+                                     << b.h << ") cuts through the bar";
+    }
 }
 
 TEST(DrawChanges, ANewTargetIsDrawnWhole) {
