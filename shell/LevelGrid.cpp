@@ -1,5 +1,6 @@
 #include "shell/LevelGrid.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/Widgets.h"
@@ -119,18 +120,55 @@ LevelSelectionButtons BuildLevelSelection(Engine& e, LevelSelectionUI& ui) {
     return {back, setting};
 }
 
-void FillLevelGrid(Engine& e, LevelSelectionUI& panel, GameData::GameData& data, int cells) {
-    if (!data.levels.empty()) return;
-    Object* content = FindChild(panel.object(), "LevelGrid/LevelGridContent");
-    if (!content) return;
-    int rows = (cells + kGridColumns - 1) / kGridColumns;
-    content->size.y = float(rows) * kCellPitch + kCellMargin;
-    for (int i = 0; i < cells; ++i) {
+namespace {
+
+Object* GridContent(LevelSelectionUI& panel) {
+    return FindChild(panel.object(), "LevelGrid/LevelGridContent");
+}
+
+// Makes cells made.size()+1 up to `upTo` (at most `cells`) into the grid's content.
+void MakeCells(Engine& e, Object& content, std::vector<Ref<Object>>& made, int cells, int upTo) {
+    if (made.empty()) {
+        int rows = (cells + kGridColumns - 1) / kGridColumns;
+        content.size.y = float(rows) * kCellPitch + kCellMargin;
+        made.reserve(size_t(cells));
+    }
+    for (int i = int(made.size()); i < std::min(upTo, cells); ++i) {
         Vec3 at{kCellMargin + float(i % kGridColumns) * kCellPitch,
                 -kCellMargin - float(i / kGridColumns) * kCellPitch, 0};
-        Object* cell = BuildLevelCell(e, content, i + 1, at, i + 1 == cells);
-        data.levels.emplace_back(cell);
+        made.emplace_back(BuildLevelCell(e, &content, i + 1, at, i + 1 == cells));
     }
+}
+
+}  // namespace
+
+bool LevelGridCells::MakeMore(int count) {
+    Object* content = panel ? GridContent(*panel) : nullptr;
+    if (!content || int(made_.size()) >= cells) return true;
+    MakeCells(engine(), *content, made_, cells, int(made_.size()) + count);
+    return int(made_.size()) >= cells;
+}
+
+std::vector<Ref<Object>> LevelGridCells::TakeMade() {
+    return std::move(made_);
+}
+
+void LevelGridCells::Update() {
+    if (MakeMore(kCellsPerFrame)) SetEnabled(false);
+}
+
+void FillLevelGrid(Engine& e, LevelSelectionUI& panel, GameData::GameData& data, int cells,
+                   LevelGridCells* ahead) {
+    if (!data.levels.empty()) return;
+    Object* content = GridContent(panel);
+    if (!content) return;
+    std::vector<Ref<Object>> made;
+    if (ahead) {
+        made = ahead->TakeMade();
+        ahead->SetEnabled(false);
+    }
+    MakeCells(e, *content, made, cells, cells);
+    data.levels = std::move(made);
     data.CLevelSelection();
 }
 
