@@ -56,10 +56,9 @@ Object* BuildLevelCell(Engine& e, Object* content, int n, Vec3 at, bool placehol
         o->SetActive(shown);
         return o;
     };
+    // The unlocked face draws only its label and catches no press (that is the tile's): its
+    // button has no image, which would be clear and is one component less in each of 1401 cells.
     Object* unlocked = face("Unlocked", !placeholder);
-    auto* clear = unlocked->AddComponent<Image>();
-    clear->color = Color{1, 1, 1, 0};
-    clear->raycastTarget = false;  // the press goes through to the tile beneath
     unlocked->AddComponent<Button>()->interactable = false;
     Object* locked = face("Locked", placeholder);
     auto* grey = locked->AddComponent<Image>();
