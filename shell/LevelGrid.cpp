@@ -176,14 +176,16 @@ void ShowCellOf(LevelSelectionUI& panel, int level) {
     auto* scroll = grid ? grid->GetComponent<ScrollRect>() : nullptr;
     auto* data = GameData::GameData::Ins.Get();
     if (!scroll || !data) return;
-    for (auto& cell : data->levels)
-        if (Image* tile = TileOf(cell.Get())) tile->outline.reset();
+    // Only the grid rings a tile, one at a time: unringing the last one it rang is enough.
+    if (Image* ringed = panel.ringedTile.Get()) ringed->outline.reset();
+    panel.ringedTile = nullptr;
     if (level < 1 || size_t(level) > data->levels.size()) return;
     Object* cell = data->levels[size_t(level - 1)].Get();
     if (!cell) return;
     if (Image* tile = TileOf(cell)) {
         tile->outline = kInk;
         tile->outlineWidth = 6;
+        panel.ringedTile = tile;
     }
     scroll->SetVerticalNormalizedPosition(1);
     scroll->ScrollBy(-cell->localPosition.y -

@@ -209,6 +209,16 @@ TEST(LevelSelection, TheCaptionAndTheRingNameTheLevelOnScreenAlsoAfterASolve) {
                              ->GetComponent<engine::Image>();
             EXPECT_EQ(tile->outline.has_value(), int(i) + 1 == level) << "cell " << i + 1;
         }
+        // Another level played, the grid opened again: the ring moves to it alone.
+        Vorlicket::LevelSelectionUI::Ins->LevelSlt(7);
+        h.Frames(12);
+        h.engine().Find("BtnLevelSelection")->GetComponent<engine::Button>()->onClick.Invoke();
+        for (size_t i = 0; i < cells.size(); ++i) {
+            auto* tile = cells[i]
+                             ->Find("LevelGroup/BtnLevel" + std::to_string(i + 1))
+                             ->GetComponent<engine::Image>();
+            EXPECT_EQ(tile->outline.has_value(), i + 1 == 7) << "cell " << i + 1;
+        }
     }
 }
 
