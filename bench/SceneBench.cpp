@@ -60,6 +60,24 @@ void BM_LevelGridFirstOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelGridFirstOpen)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
 
+// The play scene's first second of frames after its first, while the grid's cells are made ahead
+// in slices: the time of one such frame.
+void BM_FramesWhileGridCellsAreMade(benchmark::State& state) {
+    auto content = Content();
+    constexpr int kFrames = 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = StartPlay(content);
+        state.ResumeTiming();
+        for (int i = 1; i < kFrames; ++i) game->Frame(engine::Game::kHeadlessFrame);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * (kFrames - 1));
+}
+BENCHMARK(BM_FramesWhileGridCellsAreMade)->Unit(benchmark::kMillisecond);
+
 void BM_DrawnPlayFrame(benchmark::State& state) {
     auto game = StartPlay(Content());
     for (auto _ : state) {
