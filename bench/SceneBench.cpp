@@ -1,5 +1,6 @@
 // Cost of the play scene: entering it with the shipped content, a drawn frame of level 1, opening
-// the level grid for the first time (its cells are made then), and a drawn frame with it open.
+// the level grid for the first time (right away, or once its cells were made ahead), and a drawn
+// frame with it open.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -42,11 +43,14 @@ void BM_PlaySceneEnterAndLeave(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneEnterAndLeave)->Unit(benchmark::kMillisecond);
 
+// Opened on the first frame (its cells are made then) or after the first second (made ahead).
 void BM_LevelGridFirstOpen(benchmark::State& state) {
     auto content = Content();
+    const int framesBefore = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto game = StartPlay(content);
+        for (int i = 1; i < framesBefore; ++i) game->Frame(engine::Game::kHeadlessFrame);
         state.ResumeTiming();
         OpenGrid(*game);
         state.PauseTiming();
@@ -54,7 +58,25 @@ void BM_LevelGridFirstOpen(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LevelGridFirstOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelGridFirstOpen)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The play scene's first second of frames after its first, while the grid's cells are made ahead
+// in slices: the time of one such frame.
+void BM_FramesWhileGridCellsAreMade(benchmark::State& state) {
+    auto content = Content();
+    constexpr int kFrames = 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = StartPlay(content);
+        state.ResumeTiming();
+        for (int i = 1; i < kFrames; ++i) game->Frame(engine::Game::kHeadlessFrame);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * (kFrames - 1));
+}
+BENCHMARK(BM_FramesWhileGridCellsAreMade)->Unit(benchmark::kMillisecond);
 
 void BM_DrawnPlayFrame(benchmark::State& state) {
     auto game = StartPlay(Content());

@@ -1,6 +1,7 @@
 #include "game/GameData.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "engine/log/Log.h"
 #include "engine/render/Text.h"
@@ -42,9 +43,14 @@ engine::Object* ChildAt(engine::Object* o, size_t i) {
     return o && i < o->children().size() ? o->children()[i].get() : nullptr;
 }
 
+// The object's first live T. A component of exactly that type, the usual case, is told by its
+// type alone, which is cheaper than a dynamic_cast across thousands of cells.
 template <class T>
 T* ComponentOf(engine::Object* o) {
-    return o ? o->GetComponent<T>() : nullptr;
+    if (!o) return nullptr;
+    for (const auto& c : o->components())
+        if (&typeid(*c) == &typeid(T) && !c->IsDestroyed()) return static_cast<T*>(c.get());
+    return o->GetComponent<T>();
 }
 
 void SetLabel(engine::Text& label, const std::string& text, float fontSize) {
@@ -56,6 +62,9 @@ void SetLabel(engine::Text& label, const std::string& text, float fontSize) {
 
 void GameData::CLevelSelection() {
     const engine::Color white{1, 1, 1, 1};
+    for (auto* list : {&LvBtns, &Btnulocks}) list->reserve(list->size() + levels.size());
+    imglocks.reserve(imglocks.size() + levels.size());
+    const size_t numberedBefore = LvBtns.size();
     for (size_t i = 0; i < levels.size(); ++i) {
         engine::Object* cell = levels[i].Get();
         engine::Object* group = ChildAt(cell, 0);
@@ -75,11 +84,9 @@ void GameData::CLevelSelection() {
         std::string n = std::to_string(i + 1);
         SetLabel(*groupLabel, n, 30);
         LvBtns.emplace_back(button);
-        levelBtn = button;
         SetLabel(*faceLabel, n, 60);
         faceLabel->color = white;
         Btnulocks.emplace_back(face);
-        Btnunlock = face;
         SetLabel(*lockLabel, n, 60);
         lockLabel->color = white;
         if (i + 1 == levels.size()) {
@@ -87,8 +94,11 @@ void GameData::CLevelSelection() {
             SetLabel(*lockLabel, "Coming Soon", 35);
         }
         imglocks.emplace_back(lockImage);
-        imagelock = lockImage;
     }
+    if (LvBtns.size() == numberedBefore) return;
+    levelBtn = LvBtns.back();
+    Btnunlock = Btnulocks.back();
+    imagelock = imglocks.back();
 }
 
 }  // namespace Vorlicket::GameData

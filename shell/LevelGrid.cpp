@@ -1,5 +1,6 @@
 #include "shell/LevelGrid.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/Widgets.h"
@@ -55,10 +56,9 @@ Object* BuildLevelCell(Engine& e, Object* content, int n, Vec3 at, bool placehol
         o->SetActive(shown);
         return o;
     };
+    // The unlocked face draws only its label and catches no press (that is the tile's): its
+    // button has no image, which would be clear and is one component less in each of 1401 cells.
     Object* unlocked = face("Unlocked", !placeholder);
-    auto* clear = unlocked->AddComponent<Image>();
-    clear->color = Color{1, 1, 1, 0};
-    clear->raycastTarget = false;  // the press goes through to the tile beneath
     unlocked->AddComponent<Button>()->interactable = false;
     Object* locked = face("Locked", placeholder);
     auto* grey = locked->AddComponent<Image>();
@@ -119,18 +119,55 @@ LevelSelectionButtons BuildLevelSelection(Engine& e, LevelSelectionUI& ui) {
     return {back, setting};
 }
 
-void FillLevelGrid(Engine& e, LevelSelectionUI& panel, GameData::GameData& data, int cells) {
-    if (!data.levels.empty()) return;
-    Object* content = FindChild(panel.object(), "LevelGrid/LevelGridContent");
-    if (!content) return;
-    int rows = (cells + kGridColumns - 1) / kGridColumns;
-    content->size.y = float(rows) * kCellPitch + kCellMargin;
-    for (int i = 0; i < cells; ++i) {
+namespace {
+
+Object* GridContent(LevelSelectionUI& panel) {
+    return FindChild(panel.object(), "LevelGrid/LevelGridContent");
+}
+
+// Makes cells made.size()+1 up to `upTo` (at most `cells`) into the grid's content.
+void MakeCells(Engine& e, Object& content, std::vector<Ref<Object>>& made, int cells, int upTo) {
+    if (made.empty()) {
+        int rows = (cells + kGridColumns - 1) / kGridColumns;
+        content.size.y = float(rows) * kCellPitch + kCellMargin;
+        made.reserve(size_t(cells));
+    }
+    for (int i = int(made.size()); i < std::min(upTo, cells); ++i) {
         Vec3 at{kCellMargin + float(i % kGridColumns) * kCellPitch,
                 -kCellMargin - float(i / kGridColumns) * kCellPitch, 0};
-        Object* cell = BuildLevelCell(e, content, i + 1, at, i + 1 == cells);
-        data.levels.emplace_back(cell);
+        made.emplace_back(BuildLevelCell(e, &content, i + 1, at, i + 1 == cells));
     }
+}
+
+}  // namespace
+
+bool LevelGridCells::MakeMore(int count) {
+    Object* content = panel ? GridContent(*panel) : nullptr;
+    if (!content || int(made_.size()) >= cells) return true;
+    MakeCells(engine(), *content, made_, cells, int(made_.size()) + count);
+    return int(made_.size()) >= cells;
+}
+
+std::vector<Ref<Object>> LevelGridCells::TakeMade() {
+    return std::move(made_);
+}
+
+void LevelGridCells::Update() {
+    if (MakeMore(kCellsPerFrame)) SetEnabled(false);
+}
+
+void FillLevelGrid(Engine& e, LevelSelectionUI& panel, GameData::GameData& data, int cells,
+                   LevelGridCells* ahead) {
+    if (!data.levels.empty()) return;
+    Object* content = GridContent(panel);
+    if (!content) return;
+    std::vector<Ref<Object>> made;
+    if (ahead) {
+        made = ahead->TakeMade();
+        ahead->SetEnabled(false);
+    }
+    MakeCells(e, *content, made, cells, cells);
+    data.levels = std::move(made);
     data.CLevelSelection();
 }
 
@@ -139,14 +176,16 @@ void ShowCellOf(LevelSelectionUI& panel, int level) {
     auto* scroll = grid ? grid->GetComponent<ScrollRect>() : nullptr;
     auto* data = GameData::GameData::Ins.Get();
     if (!scroll || !data) return;
-    for (auto& cell : data->levels)
-        if (Image* tile = TileOf(cell.Get())) tile->outline.reset();
+    // Only the grid rings a tile, one at a time: unringing the last one it rang is enough.
+    if (Image* ringed = panel.ringedTile.Get()) ringed->outline.reset();
+    panel.ringedTile = nullptr;
     if (level < 1 || size_t(level) > data->levels.size()) return;
     Object* cell = data->levels[size_t(level - 1)].Get();
     if (!cell) return;
     if (Image* tile = TileOf(cell)) {
         tile->outline = kInk;
         tile->outlineWidth = 6;
+        panel.ringedTile = tile;
     }
     scroll->SetVerticalNormalizedPosition(1);
     scroll->ScrollBy(-cell->localPosition.y -

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Image.h"
 #include "engine/render/Text.h"
 
 namespace Vorlicket {
@@ -22,7 +23,8 @@ public:
     engine::Ref<engine::Object> LineTemplate;  // the template each stroke is copied from
     engine::Ref<engine::Object> Poppup;        // the end-of-levels popup
     engine::Ref<GameCtr::DrawLineController::DrawLineCtr> _DrawLineCtr;
-    engine::Ref<engine::Text> Leveltext;  // optional
+    engine::Ref<engine::Text> Leveltext;    // optional
+    engine::Ref<engine::Image> ringedTile;  // the grid's tile of the level on screen, when rung
 
     // Plays level `index`, or opens the popup when it is past the last playable level.
     void LevelSlt(int index);

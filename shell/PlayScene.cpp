@@ -291,18 +291,25 @@ void Wire(Engine& e, const SceneSettings& settings, const PlayWorld& world, cons
         if (auto* h = handlers.Get()) h->_OnclickSetting();
         if (auto* panelUi = settingUi.Get()) panelUi->Show(true);
     });
-    onClick(hud.selectionButton, [&e, handlers, selectionUi, cells = settings.playableMaximum + 1] {
-        auto* grid = selectionUi.Get();
-        auto* progress = GameData::GameData::Ins.Get();
-        if (grid && progress) FillLevelGrid(e, *grid, *progress, cells);
-        if (auto* h = handlers.Get()) h->Btn_LVSelection();
-        GameMgr* levels = GameMgr::Instance();
-        if (!grid || !levels) return;
-        // The level on screen, also after a solve (when the current number is the next level's).
-        int shown = levels->levelOnScreen > 0 ? levels->levelOnScreen : levels->_level;
-        grid->UpdateLvSelection("Now playing: LEVEL " + std::to_string(shown));
-        ShowCellOf(*grid, shown);
-    });
+    // The grid's cells are made ahead over the first frames, on an object that is always active.
+    auto* ahead = world.levels->object().AddComponent<LevelGridCells>();
+    ahead->panel = popups.selectionUi;
+    ahead->cells = settings.playableMaximum + 1;
+    Ref<LevelGridCells> cellsAhead(ahead);
+    onClick(hud.selectionButton,
+            [&e, handlers, selectionUi, cellsAhead, cells = settings.playableMaximum + 1] {
+                auto* grid = selectionUi.Get();
+                auto* progress = GameData::GameData::Ins.Get();
+                if (grid && progress) FillLevelGrid(e, *grid, *progress, cells, cellsAhead.Get());
+                if (auto* h = handlers.Get()) h->Btn_LVSelection();
+                GameMgr* levels = GameMgr::Instance();
+                if (!grid || !levels) return;
+                // The level on screen, also after a solve (when the current number is the next
+                // level's).
+                int shown = levels->levelOnScreen > 0 ? levels->levelOnScreen : levels->_level;
+                grid->UpdateLvSelection("Now playing: LEVEL " + std::to_string(shown));
+                ShowCellOf(*grid, shown);
+            });
     onClick(popups.selectionButtons.back, hud.handlers, &GameUIMgr::Btn_BackLevelSlt);
     onClick(popups.selectionButtons.setting, [handlers, settingUi, selectionUi] {
         if (auto* h = handlers.Get()) h->nextSetting();

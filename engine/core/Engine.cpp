@@ -199,8 +199,10 @@ void Engine::RefreshTree(Object& o) {
         Object* next = stack.back();
         stack.pop_back();
         components.insert(components.end(), next->components_.begin(), next->components_.end());
+        // Below an object that is inactive itself nothing is live before or after, so there is
+        // nothing to wake, enable or disable there (a hidden face of every grid cell, say).
         for (auto it = next->children_.rbegin(); it != next->children_.rend(); ++it)
-            stack.push_back(it->get());
+            if ((*it)->activeSelf_) stack.push_back(it->get());
     }
     for (auto& c : components) Refresh(*c);
 }

@@ -103,6 +103,43 @@ TEST(LevelSelection, TenCellsAreNumberedAndTheLastReadsComingSoon) {
     EXPECT_TRUE(Vorlicket::Popup::ins->isPopup) << "past the last playable level";
 }
 
+TEST(LevelSelection, TheGridIsTheSameWhetherItsCellsWereMadeAheadOrAtTheOpening) {
+    // The cells are made ahead over the first frames; the panel opened early makes the rest.
+    // Either way the grid holds every cell once, in order, each in its place and wired to its
+    // own number.
+    for (int framesBefore : {0, 5, 60}) {
+        SCOPED_TRACE(framesBefore);
+        PlayHarness h;
+        h.Frames(framesBefore);
+        EXPECT_TRUE(h.data().levels.empty()) << "the cells are the grid's once it opens";
+        ASSERT_TRUE(h.Click("BtnLevelSelection"));
+        const auto& cells = h.data().levels;
+        engine::Object* content = Panel()->Find("LevelGrid/LevelGridContent");
+        ASSERT_EQ(cells.size(), 1401u);
+        ASSERT_EQ(content->children().size(), cells.size()) << "no cell made twice";
+        EXPECT_EQ(h.data().LvBtns.size(), cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            ASSERT_EQ(cells[i].Get(), content->GetChild(int(i)));
+            const std::string n = std::to_string(i + 1);
+            ASSERT_EQ(cells[i]->name, "Cell" + n);
+            ASSERT_EQ(LabelOf(cells[i].Get(), "LevelGroup/Caption").first, n);
+            ASSERT_EQ(cells[i]->localPosition.x, 8 + float(i % 4) * 120) << n;
+            ASSERT_EQ(cells[i]->localPosition.y, -8 - float(i / 4) * 120) << n;
+        }
+        EXPECT_FLOAT_EQ(content->size.y, 351 * 120 + 8);
+        ASSERT_TRUE(h.Click("BtnLevel1")) << "the cell in view takes a press at once";
+        EXPECT_EQ(h.mgr()._level, 1);
+        // Cells of the first slices, of later ones and of the last, each wired to its number.
+        for (int level : {96, 97, 336, 337, 1400}) {
+            auto* tile = cells[size_t(level - 1)]
+                             ->Find("LevelGroup/BtnLevel" + std::to_string(level))
+                             ->GetComponent<engine::Button>();
+            tile->onClick.Invoke();
+            EXPECT_EQ(h.mgr()._level, level);
+        }
+    }
+}
+
 TEST(LevelSelection, BackFromASolvedLevelKeepsItWithTheStrokeCleared) {
     PlayHarness h;
     h.Stroke(TopSide());
@@ -171,6 +208,16 @@ TEST(LevelSelection, TheCaptionAndTheRingNameTheLevelOnScreenAlsoAfterASolve) {
                              ->Find("LevelGroup/BtnLevel" + std::to_string(i + 1))
                              ->GetComponent<engine::Image>();
             EXPECT_EQ(tile->outline.has_value(), int(i) + 1 == level) << "cell " << i + 1;
+        }
+        // Another level played, the grid opened again: the ring moves to it alone.
+        Vorlicket::LevelSelectionUI::Ins->LevelSlt(7);
+        h.Frames(12);
+        h.engine().Find("BtnLevelSelection")->GetComponent<engine::Button>()->onClick.Invoke();
+        for (size_t i = 0; i < cells.size(); ++i) {
+            auto* tile = cells[i]
+                             ->Find("LevelGroup/BtnLevel" + std::to_string(i + 1))
+                             ->GetComponent<engine::Image>();
+            EXPECT_EQ(tile->outline.has_value(), i + 1 == 7) << "cell " << i + 1;
         }
     }
 }
