@@ -224,95 +224,6 @@ TEST(UiScrollViews, ScrollByWheelAndDragWithinTheContentAndClipIt) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(UiScrollViews, ACullingViewSkipsTheRowsOutOfViewWholeAndKeepsTheOnesInView) {
-    UiScene s;
-    Object* view = s.engine.CreateObject("View", s.canvas);
-    view->size = {200, 200};
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->cullContentChildren = true;
-    Object* content = s.engine.CreateObject("Content", view);
-    content->size = {200, 5000};
-    content->anchor = content->pivot = {0.5f, 1};
-    scroll->content = content;
-    for (int i = 0; i < 100; ++i) {  // rows of 50, each with a label inside it
-        Object* row =
-            s.AddImage(content, kRed, {200, 50}, {0, -50.0f * float(i), 0}, {0.5f, 1}, {0.5f, 1});
-        row->name = "Row" + std::to_string(i);
-        s.engine.CreateObject("Label", row)->size = {200, 50};
-    }
-    s.Frame();
-    scroll->ScrollBy(1000);  // rows 20 to 23 in view
-    std::vector<std::string> walked;
-    engine::WalkCanvas(*s.canvas->GetComponent<Canvas>(), {540, 960}, [&](engine::UiNode& node) {
-        if (node.object->name.rfind("Row", 0) == 0) walked.push_back(node.object->name);
-        return true;
-    });
-    EXPECT_EQ(walked, (std::vector<std::string>{"Row20", "Row21", "Row22", "Row23"}));
-    s.Render();
-    EXPECT_TRUE(ColorNear(s.At(270, 400), kRed)) << "the rows in view are drawn";
-    int clicks = 0;
-    content->Find("Row21")->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
-    s.Click({270, 455});  // row 21 spans pixels 430..480
-    EXPECT_EQ(clicks, 1);
-}
-
-TEST(UiScrollViews, ACullingViewLooksOnlyNearTheViewportAndFollowsRowsThatMove) {
-    // The walk finds the rows in view through an index of where the content's children lie;
-    // rows out of order, and a row moved without any change of the tree, are still found.
-    struct Case {
-        const char* name;
-        bool reversed;  // rows in sibling order bottom to top
-        std::vector<std::string> inView;
-    };
-    for (const Case& c : {Case{"top to bottom", false, {"Row20", "Row21", "Row22", "Row23"}},
-                          Case{"bottom to top", true, {"Row23", "Row22", "Row21", "Row20"}}}) {
-        SCOPED_TRACE(c.name);
-        UiScene s;
-        Object* view = s.engine.CreateObject("View", s.canvas);
-        view->size = {200, 200};
-        auto* scroll = view->AddComponent<ScrollRect>();
-        scroll->cullContentChildren = true;
-        Object* content = s.engine.CreateObject("Content", view);
-        content->size = {200, 50000};
-        content->anchor = content->pivot = {0.5f, 1};
-        scroll->content = content;
-        for (int k = 0; k < 1000; ++k) {
-            int i = c.reversed ? 999 - k : k;
-            Object* row = s.AddImage(content, kRed, {200, 50}, {0, -50.0f * float(i), 0}, {0.5f, 1},
-                                     {0.5f, 1});
-            row->name = "Row" + std::to_string(i);
-        }
-        s.Frame();
-        scroll->ScrollBy(1000);  // rows 20 to 23 in view
-        auto walked = [&] {
-            std::vector<std::string> out;
-            engine::WalkCanvas(*s.canvas->GetComponent<Canvas>(), {540, 960},
-                               [&](engine::UiNode& node) {
-                                   if (node.object->name.rfind("Row", 0) == 0)
-                                       out.push_back(node.object->name);
-                                   return true;
-                               });
-            return out;
-        };
-        EXPECT_EQ(walked(), c.inView);
-        engine::Affine toPixels = engine::UiToPixels(*content, {540, 960});
-        auto range =
-            engine::detail::CulledChildren(*content, toPixels, engine::ScreenRectOf(*view));
-        if (!c.reversed) {
-            EXPECT_LE(range.end - range.first, 8u) << "only the rows near the viewport";
-        }
-
-        // Row 25, just below the viewport, moves up into it; nothing else changes.
-        content->Find("Row25")->localPosition.y += 150;
-        std::vector<std::string> moved = c.inView;
-        moved.insert(c.reversed ? moved.begin() : moved.end(), "Row25");
-        EXPECT_EQ(walked(), moved) << "moved into view";
-        content->Find("Row21")->localPosition.y -= 5000;
-        std::erase(moved, "Row21");
-        EXPECT_EQ(walked(), moved) << "moved out of view";
-    }
-}
-
 namespace {
 // A 200 x 200 scroll view in the canvas's middle (pixels 170..370 by 380..580) over a content of
 // the given height hanging from the viewport's top, optionally with a row button every 50 units.
@@ -359,6 +270,85 @@ struct ScrollScene : UiScene {
     }
 };
 }  // namespace
+
+TEST(UiScrollViews, ACullingViewSkipsTheRowsOutOfViewWholeAndKeepsTheOnesInView) {
+    ScrollScene s(5000);
+    s.scroll->cullContentChildren = true;
+    Object* content = s.content;
+    ScrollRect* scroll = s.scroll;
+    for (int i = 0; i < 100; ++i) {  // rows of 50, each with a label inside it
+        Object* row =
+            s.AddImage(content, kRed, {200, 50}, {0, -50.0f * float(i), 0}, {0.5f, 1}, {0.5f, 1});
+        row->name = "Row" + std::to_string(i);
+        s.engine.CreateObject("Label", row)->size = {200, 50};
+    }
+    s.Frame();
+    scroll->ScrollBy(1000);  // rows 20 to 23 in view
+    std::vector<std::string> walked;
+    engine::WalkCanvas(*s.canvas->GetComponent<Canvas>(), {540, 960}, [&](engine::UiNode& node) {
+        if (node.object->name.rfind("Row", 0) == 0) walked.push_back(node.object->name);
+        return true;
+    });
+    EXPECT_EQ(walked, (std::vector<std::string>{"Row20", "Row21", "Row22", "Row23"}));
+    s.Render();
+    EXPECT_TRUE(ColorNear(s.At(270, 400), kRed)) << "the rows in view are drawn";
+    int clicks = 0;
+    content->Find("Row21")->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    s.Click({270, 455});  // row 21 spans pixels 430..480
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(UiScrollViews, ACullingViewLooksOnlyNearTheViewportAndFollowsRowsThatMove) {
+    // The walk finds the rows in view through an index of where the content's children lie;
+    // rows out of order, and a row moved without any change of the tree, are still found.
+    struct Case {
+        const char* name;
+        bool reversed;  // rows in sibling order bottom to top
+        std::vector<std::string> inView;
+    };
+    for (const Case& c : {Case{"top to bottom", false, {"Row20", "Row21", "Row22", "Row23"}},
+                          Case{"bottom to top", true, {"Row23", "Row22", "Row21", "Row20"}}}) {
+        SCOPED_TRACE(c.name);
+        ScrollScene s(50000);
+        s.scroll->cullContentChildren = true;
+        Object *view = s.view, *content = s.content;
+        ScrollRect* scroll = s.scroll;
+        for (int k = 0; k < 1000; ++k) {
+            int i = c.reversed ? 999 - k : k;
+            Object* row = s.AddImage(content, kRed, {200, 50}, {0, -50.0f * float(i), 0}, {0.5f, 1},
+                                     {0.5f, 1});
+            row->name = "Row" + std::to_string(i);
+        }
+        s.Frame();
+        scroll->ScrollBy(1000);  // rows 20 to 23 in view
+        auto walked = [&] {
+            std::vector<std::string> out;
+            engine::WalkCanvas(*s.canvas->GetComponent<Canvas>(), {540, 960},
+                               [&](engine::UiNode& node) {
+                                   if (node.object->name.rfind("Row", 0) == 0)
+                                       out.push_back(node.object->name);
+                                   return true;
+                               });
+            return out;
+        };
+        EXPECT_EQ(walked(), c.inView);
+        engine::Affine toPixels = engine::UiToPixels(*content, {540, 960});
+        auto range =
+            engine::detail::CulledChildren(*content, toPixels, engine::ScreenRectOf(*view));
+        if (!c.reversed) {
+            EXPECT_LE(range.end - range.first, 8u) << "only the rows near the viewport";
+        }
+
+        // Row 25, just below the viewport, moves up into it; nothing else changes.
+        content->Find("Row25")->localPosition.y += 150;
+        std::vector<std::string> moved = c.inView;
+        moved.insert(c.reversed ? moved.begin() : moved.end(), "Row25");
+        EXPECT_EQ(walked(), moved) << "moved into view";
+        content->Find("Row21")->localPosition.y -= 5000;
+        std::erase(moved, "Row21");
+        EXPECT_EQ(walked(), moved) << "moved out of view";
+    }
+}
 
 TEST(UiScrollViews, AFlickCoastsOnAtAnyFrameRateThenRests) {
     // Three frames of 40 pixels up, released: 120 units dragged.
