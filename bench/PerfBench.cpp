@@ -240,9 +240,22 @@ engine::Button* ButtonNamed(Game& game, const std::string& name) {
 
 int GridFigures(int runs) {
     auto content = Content();
-    std::vector<double> open, p99, update;
+    std::vector<double> open, early, p99, update;
     for (int r = 0; r < runs; ++r) {
+        {  // Opened half a second into the level, before any cell is made ahead (one game at a
+           // time: the game's single-instance references are the process's).
+            auto soon =
+                StartPlay(content, 1, Vorlicket::kReferenceWidth, Vorlicket::kReferenceHeight);
+            if (engine::Button* b = ButtonNamed(*soon, "BtnLevelSelection"))
+                early.push_back(TimedFrame(*soon, [&] {
+                    b->onClick.Invoke();
+                    IdleFrame(*soon);
+                }));
+        }
+        // Opened after a few seconds on the level, once its cells are made ahead.
         auto game = StartPlay(content, 1, Vorlicket::kReferenceWidth, Vorlicket::kReferenceHeight);
+        for (int i = 0; i < 240; ++i) IdleFrame(*game);
+        game->Render();
         engine::Button* button = ButtonNamed(*game, "BtnLevelSelection");
         if (!button) {
             std::cerr << "perf_bench: no level selection button on the play screen\n";
@@ -261,6 +274,7 @@ int GridFigures(int runs) {
         update.push_back(f.updateP99);
     }
     Print("grid_first_open", open);
+    Print("grid_first_open_early", early);
     Print("grid_frame_p99", p99);
     Print("grid_update_p99", update);
     return 0;

@@ -28,6 +28,8 @@ LevelSelectionButtons BuildLevelSelection(engine::Engine& e, LevelSelectionUI& p
 class LevelGridCells : public engine::Behaviour<LevelGridCells> {
 public:
     static constexpr int kCellsPerFrame = 48;  // about 0.1 ms of a frame
+    // Seconds on the level before the first cells are made.
+    static constexpr double kStartAfterSeconds = 3;
 
     engine::Ref<LevelSelectionUI> panel;
     int cells = 0;  // how many the grid holds, the "Coming Soon" placeholder included

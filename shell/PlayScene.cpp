@@ -291,7 +291,8 @@ void Wire(Engine& e, const SceneSettings& settings, const PlayWorld& world, cons
         if (auto* h = handlers.Get()) h->_OnclickSetting();
         if (auto* panelUi = settingUi.Get()) panelUi->Show(true);
     });
-    // The grid's cells are made ahead over the first frames, on an object that is always active.
+    // The grid's cells are made ahead once the level has been shown a few seconds, a slice a
+    // frame, on an object that is always active.
     auto* ahead = world.levels->object().AddComponent<LevelGridCells>();
     ahead->panel = popups.selectionUi;
     ahead->cells = settings.playableMaximum + 1;

@@ -6,6 +6,7 @@
 #include "engine/render/Widgets.h"
 #include "game/MoveWinStar.h"
 #include "shell/GameUIMgr.h"
+#include "shell/LevelGrid.h"
 #include "shell/LevelSelectionUI.h"
 #include "shell/MainUI.h"
 #include "shell/Popup.h"
@@ -104,10 +105,11 @@ TEST(LevelSelection, TenCellsAreNumberedAndTheLastReadsComingSoon) {
 }
 
 TEST(LevelSelection, TheGridIsTheSameWhetherItsCellsWereMadeAheadOrAtTheOpening) {
-    // The cells are made ahead over the first frames; the panel opened early makes the rest.
-    // Either way the grid holds every cell once, in order, each in its place and wired to its
-    // own number.
-    for (int framesBefore : {0, 5, 60}) {
+    // The cells are made ahead, a slice a frame, once the level has been shown a few seconds; the
+    // panel opened before they are all made makes the rest. Either way the grid holds every cell
+    // once, in order, each in its place and wired to its own number.
+    const int start = int(Vorlicket::LevelGridCells::kStartAfterSeconds * 60);
+    for (int framesBefore : {0, start + 5, start + 60}) {
         SCOPED_TRACE(framesBefore);
         PlayHarness h;
         h.Frames(framesBefore);
