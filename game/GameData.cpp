@@ -48,8 +48,10 @@ engine::Object* ChildAt(engine::Object* o, size_t i) {
 template <class T>
 T* ComponentOf(engine::Object* o) {
     if (!o) return nullptr;
-    for (const auto& c : o->components())
-        if (&typeid(*c) == &typeid(T) && !c->IsDestroyed()) return static_cast<T*>(c.get());
+    for (const auto& c : o->components()) {
+        const engine::Component& component = *c;
+        if (&typeid(component) == &typeid(T) && !c->IsDestroyed()) return static_cast<T*>(c.get());
+    }
     return o->GetComponent<T>();
 }
 
