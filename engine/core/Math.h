@@ -77,6 +77,7 @@ struct Color {
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // x, y: the lower-left corner
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    friend constexpr bool operator==(Rect, Rect) = default;
 };
 
 }  // namespace engine

@@ -293,7 +293,7 @@ void Renderer::DrawBox(cairo_t* cr, PixelBox box, Color background) const {
         // Unmeasured items are drawn (a whole redraw measures nothing).
         if (item.bounds.w >= 0 && !Meets(item.bounds, box)) continue;
         if (item.world) {
-            if (clip.x != area.x || clip.y != area.y || clip.w != area.w || clip.h != area.h) {
+            if (clip != area) {
                 ClipTo(cr, area);
                 clip = area;
             }
@@ -304,7 +304,7 @@ void Renderer::DrawBox(cairo_t* cr, PixelBox box, Color background) const {
         }
         Rect wanted = draw::Intersect(item.clip, area);
         if (wanted.w <= 0 || wanted.h <= 0) continue;
-        if (wanted.x != clip.x || wanted.y != clip.y || wanted.w != clip.w || wanted.h != clip.h) {
+        if (wanted != clip) {
             ClipTo(cr, wanted);
             clip = wanted;
         }
