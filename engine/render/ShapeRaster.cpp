@@ -64,11 +64,7 @@ std::shared_ptr<const ShapeRaster::Prepared> ShapeRaster::Prepare(
     cairo_t* measure = cairo_create(scratch.get());
     Rect box = bounds(measure);
     cairo_destroy(measure);
-    if (cairo_t* kept = Begin(prepared->pixels, box, {targetWidth, targetHeight})) {
-        paint(kept);
-        cairo_destroy(kept);
-        cairo_surface_flush(prepared->pixels.surface.get());
-    }
+    Make(prepared->pixels, box, {targetWidth, targetHeight}, paint);
     return prepared;
 }
 

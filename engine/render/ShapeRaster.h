@@ -76,11 +76,7 @@ public:
         if (!built_) {
             built_ = true;
             auto pixels = std::make_shared<Pixels>();
-            cairo_t* kept = Begin(*pixels, bounds(cr), TargetSize(cr));
-            if (kept) {
-                paint(kept);
-                cairo_destroy(kept);
-            }
+            Make(*pixels, bounds(cr), TargetSize(cr), paint);
             kept_ = std::move(pixels);
         }
         PaintKept(cr);
@@ -99,6 +95,15 @@ private:
     static Size TargetSize(cairo_t* cr);
     // A context on fresh pixels covering box (within the target); nullptr when nothing shows.
     static cairo_t* Begin(Pixels& pixels, Rect box, Size target);
+    // Fresh pixels covering box, painted by paint(cairo_t*); none when nothing shows.
+    template <class Paint>
+    static void Make(Pixels& pixels, Rect box, Size target, Paint& paint) {
+        if (cairo_t* kept = Begin(pixels, box, target)) {
+            paint(kept);
+            cairo_destroy(kept);
+            cairo_surface_flush(pixels.surface.get());
+        }
+    }
     static std::shared_ptr<const Pixels> Shared(const std::shared_ptr<const Prepared>& prepared) {
         return {prepared, &prepared->pixels};
     }
