@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 
 #include "engine/device/Random.h"
@@ -15,6 +16,7 @@
 #include "tools/leveltool/Figure.h"
 #include "tools/leveltool/Generate.h"
 #include "tools/leveltool/Solutions.h"
+#include "tools/leveltool/Variety.h"
 
 namespace leveltool {
 
@@ -56,30 +58,56 @@ int Generate(const Paths& paths) {
         });
     }
     std::erase_if(figures, [](const FigureDef& f) { return f.parts.empty(); });
-    auto picks = OrderPicks(figures, difficulty.seed);
+    // Easiest first; each id takes the easiest part whose figure no nearby level shows.
+    auto picks = RankPicks(figures, difficulty.seed);
+    const auto mustDiffer = IdsThatMustDiffer(FirstBandLists(kListLength));
+    std::vector<const FigureDef*> figureOfId{nullptr};
+    auto clashes = [&](const FigureDef* figure, int id) {
+        for (int other = std::max(1, id - kVarietyWindow + 1); other < id; ++other)
+            if (figureOfId[size_t(other)] == figure) return true;
+        if (auto found = mustDiffer.find(id); found != mustDiffer.end())
+            for (int other : found->second)
+                if (figureOfId[size_t(other)] == figure) return true;
+        return false;
+    };
     fs::path dir = fs::path(paths.content) / "Level";
     fs::create_directories(dir);
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().extension() == ".json") fs::remove(entry.path());
+    std::vector<bool> used(picks.size(), false);
     int id = 0;
-    for (const auto& pick : picks) {
-        std::string unfair;
-        auto def = MakeLevel(*pick.figure, pick.part, id + 1, difficulty.ForId(id + 1), &unfair);
-        // A part whose targets would need a hit radius tighter than a fingertip can manage, or
-        // that a wrong stroke would still solve, is left out rather than shipped.
-        if (def.hitRadius < kMinHitRadius)
-            unfair = "its targets need a hit radius of " + std::to_string(def.hitRadius);
-        if (!unfair.empty()) {
-            std::cerr << "warning: left out: " << pick.figure->name << ": part '"
-                      << pick.figure->parts[pick.part].name << "': " << unfair << "\n";
-            ++dropped;
-            continue;
-        }
-        ++id;
-        std::string file = (dir / ("level" + std::to_string(id) + ".json")).string();
-        if (!WriteText(file, LevelJson(def))) {
-            std::cerr << file << ": cannot be written\n";
-            return 2;
+    for (bool any = true; any;) {
+        any = false;
+        // Where every part left clashes, the easiest of them is taken all the same.
+        for (bool strict : {true, false}) {
+            for (size_t i = 0; i < picks.size() && !any; ++i) {
+                const Pick& pick = picks[i];
+                if (used[i] || (strict && clashes(pick.figure, id + 1))) continue;
+                used[i] = true;
+                std::string unfair;
+                auto def =
+                    MakeLevel(*pick.figure, pick.part, id + 1, difficulty.ForId(id + 1), &unfair);
+                // A part whose targets would need a hit radius tighter than a fingertip can
+                // manage, that a wrong stroke would still solve, or that is unfair to guess is
+                // left out rather than shipped.
+                if (unfair.empty() && def.hitRadius < kMinHitRadius)
+                    unfair = "its targets need a hit radius of " + std::to_string(def.hitRadius);
+                if (!unfair.empty()) {
+                    std::cerr << "warning: left out: " << pick.figure->name << ": part '"
+                              << pick.figure->parts[pick.part].name << "': " << unfair << "\n";
+                    ++dropped;
+                    continue;
+                }
+                ++id;
+                figureOfId.push_back(pick.figure);
+                any = true;
+                std::string file = (dir / ("level" + std::to_string(id) + ".json")).string();
+                if (!WriteText(file, LevelJson(def))) {
+                    std::cerr << file << ": cannot be written\n";
+                    return 2;
+                }
+            }
+            if (any) break;
         }
     }
     std::cout << "wrote " << id << " level templates from " << figures.size() << " figures ("
@@ -95,27 +123,36 @@ int WriteCatalogue(const Paths& paths) {
     engine::Result<Difficulty> loaded = LoadDifficulty(paths.authoring + "/difficulty.json");
     if (!loaded) return BadInput(loaded.error());
     const Difficulty& difficulty = *loaded;
+    std::vector<std::string> problems;
+    auto templates = LoadTemplates(paths.content, problems);
+    for (const auto& p : problems) std::cerr << p << "\n";
+    std::map<int, std::string> figures;
+    for (const auto& t : templates) figures[t.id] = FigureOf(t.def);
+    auto figureOf = [&](int id) {
+        auto found = figures.find(id);
+        return found == figures.end() ? std::string() : found->second;
+    };
+    if (!problems.empty() || int(templates.size()) < kTemplatesNeeded)
+        return BadInput("catalogue: needs " + std::to_string(kTemplatesNeeded) +
+                        " readable templates in " + paths.content + "/Level; run generate first");
     std::mt19937 rng(difficulty.seed);
     auto random = [&](int lo, int hi) { return engine::UniformInt(rng, lo, hi); };
-    Vorlicket::LevelCatalogue c;
+    // indexRandom is as long as the later bands' lists must be to name every template from 4 up.
+    Vorlicket::LevelCatalogue c = FirstBandLists(
+        std::max(kListLength, int(templates.size()) - (kTemplatesNeeded - kListLength)));
     namespace a = Vorlicket::authoring;
-    c.indexRandom.resize(kListLength);
-    a::GenData(c.indexRandom);
     a::GenDataNew(c.indexRandom, c.lstRdType1);
     Vorlicket::ListExtenstion::Shuffle(c.lstRdType1, random);
     a::GenDataNew2(c.indexRandom, c.lstRdType2);
     Vorlicket::ListExtenstion::Shuffle(c.lstRdType2, random);
-    for (auto* source : {&c.listSLevelTeam, &c.listSuperLevelTeam, &c.listCuteLevelTeam}) {
-        source->resize(kListLength);
-        a::SetToPositions(*source);
-    }
-    for (auto err : {a::GenDataSquidGame(c.listSLevelTeam, c.listSquuidGame),
-                     a::GenDataSuperHero(c.listSuperLevelTeam, c.listSuperHero),
-                     a::GenDataCute(c.listCuteLevelTeam, c.listCute)})
-        if (!err.empty()) {
-            std::cerr << "leveltool: " << err << "\n";
-            return 1;
-        }
+    // Each shuffled list is spread so no figure comes back within the window of any level,
+    // across the joins of the bands too. lstRdType2 waits empty while lstRdType1 is spread.
+    std::vector<int> second = std::move(c.lstRdType2);
+    c.lstRdType2.assign(second.size(), 0);
+    SpreadFigures(c.lstRdType1, c, figureOf);
+    c.lstRdType2 = std::move(second);
+    SpreadFigures(c.lstRdType2, c, figureOf);
+    for (const auto& p : VarietyProblems(c, figureOf)) std::cerr << "warning: " << p << "\n";
     nlohmann::ordered_json lists;
     nlohmann::ordered_json lengths;
     auto add = [&](const char* name, const std::vector<int>& list) {

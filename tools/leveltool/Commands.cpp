@@ -47,7 +47,13 @@ int Preview(const Paths& paths, const std::vector<std::string>& figureFiles,
         }
         std::vector<Vorlicket::LevelDef> levels;
         for (size_t i = 0; i < f.parts.size(); ++i) {
-            auto def = MakeLevel(f, i, 1, difficulty.ForId(200));
+            std::string unfair;
+            auto def = MakeLevel(f, i, 1, difficulty.ForId(200), &unfair);
+            if (!unfair.empty()) {
+                std::cerr << "warning: " << f.name << ": part '" << f.parts[i].name
+                          << "': " << unfair << "\n";
+                status = std::max(status, 1);
+            }
             // Show where the missing line runs, thin and red.
             Vorlicket::ShapeDef guide;
             guide.path.AddPolyline(f.parts[i].line);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "game/LevelDef.h"
 #include "tools/leveltool/Generate.h"
 
 namespace leveltool {
@@ -19,6 +20,18 @@ struct Authoring {
 
 // The palette and the difficulty table of the authoring folder.
 engine::Result<Authoring> LoadAuthoring(const Paths& paths);
+
+struct Template {
+    int id;
+    std::string file;
+    Vorlicket::LevelDef def;
+};
+
+// Every template of the content folder, by id; unreadable ones go to `problems`.
+std::vector<Template> LoadTemplates(const std::string& content, std::vector<std::string>& problems);
+
+// The figure a template shows: its name up to " without its ".
+std::string FigureOf(const Vorlicket::LevelDef& def);
 
 struct SheetLayout {
     int first = 0;  // only the first N templates; 0 for all

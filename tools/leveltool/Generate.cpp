@@ -10,6 +10,7 @@
 #include "engine/core/Files.h"
 #include "game/DrawLineCtr.h"
 #include "game/StrokeRules.h"
+#include "tools/leveltool/Fairness.h"
 #include "tools/leveltool/Strokes.h"
 
 namespace leveltool {
@@ -21,6 +22,9 @@ namespace {
 
 constexpr float kStartMargin = 0.25f;
 constexpr float kZoneRadius = 0.22f;
+constexpr float kWobbleVertexRoom = 1.15f;  // over the vertices of a slow, steady wobble
+constexpr float kGuessMargin = 0.05f;       // world units beyond a nearly straight part's bend
+constexpr float kWidestGuess = 0.46f;       // the widest hit radius the straight guess may get
 
 std::string Num(float v) {
     char buf[32];
@@ -135,6 +139,19 @@ int CrossingEvents(const std::vector<Vec2>& pointer) {
     return events;
 }
 
+// The vertices the stroke controller keeps for a finger following `pointer` frame by frame.
+int StrokeVertices(const std::vector<Vec2>& pointer) {
+    Vec2 last = pointer.front();
+    int vertices = 2;  // the press point, counted twice
+    for (size_t i = 1; i < pointer.size(); ++i) {
+        if (engine::Distance(pointer[i], last) < Vorlicket::GameCtr::DrawLineController::kMinStep)
+            continue;
+        last = pointer[i];
+        ++vertices;
+    }
+    return vertices;
+}
+
 // The most crossing events among a few hand-drawn tracings of the line, slow and fast,
 // steady and shaky: the box rule counts more where a line runs back close beside itself.
 int CrossingEventsByHand(const std::vector<Vec2>& line) {
@@ -143,7 +160,29 @@ int CrossingEventsByHand(const std::vector<Vec2>& line) {
         for (float speed : {0.06f, 0.09f, 0.14f})
             for (float wobble : {0.04f, 0.08f})
                 most = std::max(most, CrossingEvents(HandDrawn(line, speed, wobble, seed)));
+    for (float speed : {kSlowSpeed, kHandSpeed})
+        most = std::max(most, CrossingEvents(HandDrawn(Wobbly(line), speed, 0, 1)));
     return most;
+}
+
+// A part whose fill would hide outlines shown before the solve is drawn behind the whole
+// picture instead, as an ear sits behind a head, where most of it still shows there. Returns
+// the picture problems left ("" for none).
+std::string FixPicture(Vorlicket::LevelDef& def) {
+    std::vector<std::string> problems = PictureProblems(def);
+    if (!problems.empty() && HiddenInk(def) > kHiddenInkAllowed) {
+        Vorlicket::LevelDef behind = def;
+        int back = 0;
+        for (const auto& s : def.unfinished) back = std::min(back, s.order);
+        for (auto& s : behind.missing) s.order = back - 1;
+        if (ShownShare(behind) >= kShownShare && PictureProblems(behind).empty()) {
+            def = std::move(behind);
+            problems.clear();
+        }
+    }
+    std::string text;
+    for (const auto& p : problems) text += (text.empty() ? "" : "; ") + p;
+    return text;
 }
 
 }  // namespace
@@ -210,16 +249,20 @@ std::vector<std::string> PartProblems(const FigureDef& figure) {
     return problems;
 }
 
-float PartScore(const PartDef& part) {
+float LineScore(const std::vector<Vec2>& line) {
     float turning = 0;
-    for (size_t i = 2; i < part.line.size(); ++i) {
-        Vec2 a = part.line[i - 1] - part.line[i - 2], b = part.line[i] - part.line[i - 1];
+    for (size_t i = 2; i < line.size(); ++i) {
+        Vec2 a = line[i - 1] - line[i - 2], b = line[i] - line[i - 1];
         turning += std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y));
     }
-    return part.length + 0.8f * turning;
+    return PolylineLength(line) + 0.8f * turning;
 }
 
-std::vector<Pick> OrderPicks(const std::vector<FigureDef>& figures, std::uint32_t seed) {
+float PartScore(const PartDef& part) {
+    return LineScore(part.line);
+}
+
+std::vector<Pick> RankPicks(const std::vector<FigureDef>& figures, std::uint32_t seed) {
     struct Scored {
         Pick pick;
         float score;
@@ -228,31 +271,12 @@ std::vector<Pick> OrderPicks(const std::vector<FigureDef>& figures, std::uint32_
     for (const auto& f : figures)
         for (size_t i = 0; i < f.parts.size(); ++i) all.push_back({{&f, i}, PartScore(f.parts[i])});
     std::mt19937 rng(seed);
-    // A little seeded noise mixes parts of similar difficulty.
     std::uniform_real_distribution<float> noise(0, 1.5f);
     for (auto& s : all) s.score += noise(rng);
     std::stable_sort(all.begin(), all.end(),
                      [](const Scored& a, const Scored& b) { return a.score < b.score; });
     std::vector<Pick> out;
-    std::vector<bool> used(all.size(), false);
-    for (size_t n = 0; n < all.size(); ++n) {
-        size_t chosen = all.size();
-        for (size_t i = 0; i < all.size() && chosen == all.size(); ++i) {
-            if (used[i]) continue;
-            bool recent = false;
-            for (size_t k = out.size() >= 5 ? out.size() - 5 : 0; k < out.size(); ++k)
-                recent = recent || out[k].figure == all[i].pick.figure;
-            if (!recent) chosen = i;
-        }
-        if (chosen == all.size())
-            for (size_t i = 0; i < all.size(); ++i)
-                if (!used[i]) {
-                    chosen = i;
-                    break;
-                }
-        used[chosen] = true;
-        out.push_back(all[chosen].pick);
-    }
+    for (const auto& s : all) out.push_back(s.pick);
     return out;
 }
 
@@ -312,7 +336,16 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
             closest = std::min(closest, engine::Distance(def.targets[i], def.targets[k]));
     def.hitRadius = std::min(band.hitRadius, 0.45f * closest);
     def.required = std::max(1.0f, std::ceil(band.required * float(count) - 1e-4f));
-    def.maxVertices = std::ceil(band.vertexFactor * (part.length / 0.05f + 2));
+    // Room for the band's allowance, and always for a steady wobble drawn slowly.
+    def.maxVertices = std::ceil(std::max(
+        band.vertexFactor * (part.length / 0.05f + 2),
+        kWobbleVertexRoom * float(StrokeVertices(HandDrawn(Wobbly(part.line), kSlowSpeed, 0, 1)))));
+    // A part that looks nearly straight is solved by the straight line between its ends, the
+    // guess a player makes first.
+    const bool straightish = NearlyStraight(part.line);
+    if (straightish)
+        def.hitRadius =
+            std::max(def.hitRadius, std::min(ChordOffset(part.line) + kGuessMargin, kWidestGuess));
     def.maxCrossings = float(CrossingEventsByHand(part.line) + band.extraCrossings);
 
     Bounds b;
@@ -377,6 +410,7 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
                                    : "a wrong stroke (a line through the picture, a scribble or "
                                      "another part) still solves it";
         if (open.empty()) break;
+        if (straightish) break;  // tighter targets would fail the straight guess
         def.hitRadius = std::max(0.18f, def.hitRadius * 0.92f);  // tighter targets, and try again
     }
     // Harder bands get their share of zones even where no wrong stroke needed one: on the
@@ -402,6 +436,11 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
 
     for (size_t i = 0; i < part.line.size(); i += 2) def.solution.push_back(part.line[i]);
     if (def.solution.back() != part.line.back()) def.solution.push_back(part.line.back());
+    if (unfair && unfair->empty() && straightish && !solves({first, last}))
+        *unfair =
+            "the straight line between its ends does not solve it, yet it looks nearly "
+            "straight";
+    if (unfair && unfair->empty()) *unfair = FixPicture(def);
     return def;
 }
 

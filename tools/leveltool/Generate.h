@@ -33,9 +33,9 @@ struct Pick {
     size_t part;
 };
 
-// Every (figure, part) pair in template-id order: easiest first, the same figure never twice in
-// a row of five, deterministic for the seed.
-std::vector<Pick> OrderPicks(const std::vector<FigureDef>& figures, std::uint32_t seed);
+// Every (figure, part) pair, easiest first, with a little seeded noise that mixes parts of
+// similar difficulty; deterministic for the seed.
+std::vector<Pick> RankPicks(const std::vector<FigureDef>& figures, std::uint32_t seed);
 
 // The level template for one pick. `unfair`, when given, is set to what a wrong stroke could
 // still solve it with ("" when none can).
@@ -50,5 +50,7 @@ std::vector<std::string> PartProblems(const FigureDef& figure);
 
 // How hard a part is to draw: longer and more winding is harder.
 float PartScore(const PartDef& part);
+// The same measure for a line given point by point (0.05 units apart, as a part's line is).
+float LineScore(const std::vector<engine::Vec2>& line);
 
 }  // namespace leveltool

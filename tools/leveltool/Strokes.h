@@ -10,6 +10,7 @@ namespace leveltool {
 
 inline constexpr float kHandSpeed = 0.09f;   // world units a frame: an unhurried finger
 inline constexpr float kHandWobble = 0.04f;  // world units to either side of the ideal line
+inline constexpr float kSlowSpeed = 0.055f;  // a careful finger: about one vertex a frame
 
 // The finger's position on each frame while it follows `line` at about `speed` world units a
 // frame (varying by a fifth), wobbling up to `wobble` units to either side. Seeded: the same

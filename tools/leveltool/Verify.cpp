@@ -11,6 +11,7 @@
 #include "game/LevelTemplates.h"
 #include "game/SceneSettings.h"
 #include "tools/leveltool/Commands.h"
+#include "tools/leveltool/Fairness.h"
 #include "tools/leveltool/PlaySession.h"
 #include "tools/leveltool/Strokes.h"
 #include "tools/leveltool/Thumbnails.h"
@@ -20,15 +21,6 @@ namespace leveltool {
 namespace fs = std::filesystem;
 using engine::Vec2;
 
-namespace {
-
-struct Template {
-    int id;
-    std::string file;
-    Vorlicket::LevelDef def;
-};
-
-// Every template of the content folder, by id; unreadable ones go to `problems`.
 std::vector<Template> LoadTemplates(const std::string& content,
                                     std::vector<std::string>& problems) {
     std::vector<Template> out;
@@ -57,6 +49,8 @@ std::string FigureOf(const Vorlicket::LevelDef& def) {
     auto at = def.name.find(" without its ");
     return at == std::string::npos ? def.name : def.name.substr(0, at);
 }
+
+namespace {
 
 engine::Rect StartBox(const Vorlicket::LevelDef& def) {
     const auto& z = def.startZones.front();
@@ -145,6 +139,14 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
                 if (other != &t && other->def.solution.size() >= 2)
                     expect(("the stroke of template " + std::to_string(other->id)).c_str(),
                            HandDrawn(other->def.solution, kHandSpeed, kHandWobble, seed), false);
+            // A steady wobble, drawn slowly, within a finger's width of the line.
+            expect("its solution, drawn slowly with a steady wobble",
+                   HandDrawn(Wobbly(def.solution), kSlowSpeed, 0, seed), true);
+            if (NearlyStraight(def.solution))
+                expect("a straight line between its ends (the part is nearly straight)",
+                       HandDrawn({def.solution.front(), def.solution.back()}, kHandSpeed, 0, seed),
+                       true);
+            for (const auto& p : PictureProblems(def)) wrong.push_back(p);
             std::vector<Vec2> offStart{{box.x - 0.4f, def.solution.front().y}};
             offStart.insert(offStart.end(), def.solution.begin(), def.solution.end());
             expect("its solution started off the picture", HandDrawn(offStart, kHandSpeed, 0, seed),
