@@ -142,10 +142,11 @@ TEST(Leveltool, NearlyStraightPartsAreThoseAPlayerWouldDrawAsALine) {
     } cases[] = {
         {{{0, 0}, {1, 0.2f}, {2, 0}}, true},                             // a gentle bow
         {{{0, 0}, {0.5f, 0.25f}, {1, 0}, {1.5f, 0.25f}, {2, 0}}, true},  // a shallow "M"
-        {{{0, 0}, {1, 0.8f}, {2, 0}}, false},                            // a roof
-        {{{0, 0}, {0.2f, -0.45f}, {3.8f, -0.45f}, {4, 0}}, false},       // a hull: deep in units
-        {{{0, 0}, {0.3f, 0.05f}}, false},   // too short to guess as a line
-        {{{0, 0}, {1, 1}, {0, 0}}, false},  // a closed loop
+        {{{0, 0}, {0.25f, 0.33f}, {0.48f, 0.2f}, {0.7f, 0.33f}, {0.95f, 0}}, true},  // a seagull
+        {{{0, 0}, {1, 0.8f}, {2, 0}}, false},                                        // a roof
+        {{{0, 0}, {0.2f, -0.45f}, {3.8f, -0.45f}, {4, 0}}, false},  // a hull: deep in units
+        {{{0, 0}, {0.3f, 0.05f}}, false},                           // too short to guess as a line
+        {{{0, 0}, {1, 1}, {0, 0}}, false},                          // a closed loop
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(NearlyStraight(cases[i].line), cases[i].straight) << i;
@@ -220,4 +221,14 @@ TEST(Leveltool, VarietyKeepsFiguresApartInEveryListAndAcrossTheBands) {
     auto sorted = c.lstRdType1;
     std::sort(sorted.begin(), sorted.end());
     for (size_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], int(i) + 4);  // the same ids
+}
+
+TEST(Leveltool, TheFirstTwentyTemplatesMustBeAmongTheEasiestQuarter) {
+    std::vector<std::pair<int, float>> scores;
+    for (int id = 1; id <= 100; ++id) scores.push_back({id, float(id)});  // easiest first
+    EXPECT_TRUE(EasiestFirstProblems(scores).empty());
+    std::swap(scores[6].second, scores[90].second);  // a hard part at id 7
+    auto problems = EasiestFirstProblems(scores);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("easiest first: template 7 scores 91", 0), 0u) << problems[0];
 }

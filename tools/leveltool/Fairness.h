@@ -13,7 +13,7 @@ namespace leveltool {
 inline constexpr float kAttachDistance = 0.15f;   // world units from other ink
 inline constexpr float kAttachedShare = 0.15f;    // of the part's length near other ink
 inline constexpr float kEnclosedShare = 0.9f;     // of the part's length inside the figure
-inline constexpr float kStraightShare = 0.25f;    // largest offset from the chord, over its length
+inline constexpr float kStraightShare = 0.4f;     // largest offset from the chord, over its length
 inline constexpr float kStraightOffset = 0.4f;    // and in world units
 inline constexpr float kWobbleAmplitude = 0.06f;  // world units to either side
 inline constexpr float kWobbleStep = 0.1f;        // world units along the line between swings

@@ -115,4 +115,20 @@ std::vector<std::string> VarietyProblems(const Vorlicket::LevelCatalogue& lists,
     return problems;
 }
 
+std::vector<std::string> EasiestFirstProblems(const std::vector<std::pair<int, float>>& scores) {
+    std::vector<std::string> problems;
+    if (scores.size() < size_t(4 * kFirstDistinct)) return problems;
+    std::vector<float> sorted;
+    for (const auto& [id, score] : scores) sorted.push_back(score);
+    std::sort(sorted.begin(), sorted.end());
+    const float quarter = sorted[sorted.size() / 4];
+    for (size_t i = 0; i < size_t(kFirstDistinct); ++i)
+        if (scores[i].second > quarter)
+            problems.push_back("easiest first: template " + std::to_string(scores[i].first) +
+                               " scores " + std::to_string(scores[i].second) +
+                               ", outside the easiest quarter of the catalogue (up to " +
+                               std::to_string(quarter) + ")");
+    return problems;
+}
+
 }  // namespace leveltool

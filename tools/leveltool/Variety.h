@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/LevelCatalogue.h"
@@ -38,5 +39,9 @@ void SpreadFigures(std::vector<int>& list, const Vorlicket::LevelCatalogue& list
 // Every break of the variety rules over levels 1 to 1400 in each level group, one line each.
 std::vector<std::string> VarietyProblems(const Vorlicket::LevelCatalogue& lists,
                                          const FigureOfId& figureOf);
+
+// The first templates are the easiest: each of the first kFirstDistinct ids scores within the
+// easiest quarter of all `scores` (id, how hard its part is), in id order.
+std::vector<std::string> EasiestFirstProblems(const std::vector<std::pair<int, float>>& scores);
 
 }  // namespace leveltool

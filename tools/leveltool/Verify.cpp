@@ -12,9 +12,12 @@
 #include "game/SceneSettings.h"
 #include "tools/leveltool/Commands.h"
 #include "tools/leveltool/Fairness.h"
+#include "tools/leveltool/Figure.h"
+#include "tools/leveltool/Generate.h"
 #include "tools/leveltool/PlaySession.h"
 #include "tools/leveltool/Strokes.h"
 #include "tools/leveltool/Thumbnails.h"
+#include "tools/leveltool/Variety.h"
 
 namespace leveltool {
 
@@ -79,9 +82,6 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
     if (!fs::exists(paths.content + "/catalogue.json"))
         problems.push_back("catalogue: " + paths.content + "/catalogue.json is missing");
     auto catalogue = Vorlicket::LoadCatalogue(paths.content);
-    if (catalogue.indexRandom.size() != 350)
-        problems.push_back("catalogue: indexRandom has " +
-                           std::to_string(catalogue.indexRandom.size()) + " entries, not 350");
     const std::pair<const char*, const std::vector<int>*> bands[] = {
         {"indexRandom", &catalogue.indexRandom},     {"lstRdType1", &catalogue.lstRdType1},
         {"lstRdType2", &catalogue.lstRdType2},       {"listSquuidGame", &catalogue.listSquuidGame},
@@ -101,7 +101,21 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
         problems.push_back("catalogue: template 1 (shown above level 1400) does not exist");
 
     std::map<std::string, std::vector<const Template*>> byFigure;
-    for (const auto& t : templates) byFigure[FigureOf(t.def)].push_back(&t);
+    std::map<int, std::string> figures;
+    for (const auto& t : templates) {
+        byFigure[FigureOf(t.def)].push_back(&t);
+        figures[t.id] = FigureOf(t.def);
+    }
+    for (const auto& p : VarietyProblems(catalogue, [&](int id) {
+             auto found = figures.find(id);
+             return found == figures.end() ? std::string() : found->second;
+         }))
+        problems.push_back(p);
+    std::vector<std::pair<int, float>> scores;
+    for (const auto& t : templates)
+        if (!t.def.missing.empty())
+            scores.push_back({t.id, LineScore(Flatten(t.def.missing[0].path, 0.05f))});
+    for (const auto& p : EasiestFirstProblems(scores)) problems.push_back(p);
 
     Vorlicket::PlaySceneContent content;
     content.settings = Vorlicket::LoadSceneSettings(paths.content);
@@ -140,8 +154,10 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
                     expect(("the stroke of template " + std::to_string(other->id)).c_str(),
                            HandDrawn(other->def.solution, kHandSpeed, kHandWobble, seed), false);
             // A steady wobble, drawn slowly, within a finger's width of the line.
-            expect("its solution, drawn slowly with a steady wobble",
-                   HandDrawn(Wobbly(def.solution), kSlowSpeed, 0, seed), true);
+            for (float speed : {kSlowSpeed, kHandSpeed})
+                expect(speed == kSlowSpeed ? "its solution, drawn slowly with a steady wobble"
+                                           : "its solution, drawn with a steady wobble",
+                       HandDrawn(Wobbly(def.solution), speed, 0, seed), true);
             if (NearlyStraight(def.solution))
                 expect("a straight line between its ends (the part is nearly straight)",
                        HandDrawn({def.solution.front(), def.solution.back()}, kHandSpeed, 0, seed),
