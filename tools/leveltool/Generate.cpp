@@ -160,9 +160,15 @@ int CrossingEventsByHand(const std::vector<Vec2>& line) {
         for (float speed : {0.06f, 0.09f, 0.14f})
             for (float wobble : {0.04f, 0.08f})
                 most = std::max(most, CrossingEvents(HandDrawn(line, speed, wobble, seed)));
-    for (float speed : {kSlowSpeed, kHandSpeed})
-        most = std::max(most, CrossingEvents(HandDrawn(Wobbly(line), speed, 0, 1)));
     return most;
+}
+
+// The steady wobble the verifier plays for template `id`, slowly and at a hand's pace.
+std::vector<std::vector<Vec2>> WobblyStrokes(const std::vector<Vec2>& solution, int id) {
+    std::vector<std::vector<Vec2>> out;
+    for (float speed : {kSlowSpeed, kHandSpeed})
+        out.push_back(HandDrawn(Wobbly(solution), speed, 0, static_cast<std::uint32_t>(id)));
+    return out;
 }
 
 // A part whose fill would hide outlines shown before the solve is drawn behind the whole
@@ -336,17 +342,24 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
             closest = std::min(closest, engine::Distance(def.targets[i], def.targets[k]));
     def.hitRadius = std::min(band.hitRadius, 0.45f * closest);
     def.required = std::max(1.0f, std::ceil(band.required * float(count) - 1e-4f));
-    // Room for the band's allowance, and always for a steady wobble drawn slowly.
-    def.maxVertices = std::ceil(std::max(
-        band.vertexFactor * (part.length / 0.05f + 2),
-        kWobbleVertexRoom * float(StrokeVertices(HandDrawn(Wobbly(part.line), kSlowSpeed, 0, 1)))));
+    for (size_t i = 0; i < part.line.size(); i += 2) def.solution.push_back(part.line[i]);
+    if (def.solution.back() != part.line.back()) def.solution.push_back(part.line.back());
+    // Room for the band's allowance, and always for a steady wobble, slow or at a hand's pace.
+    int wobbleVertices = 0, wobbleCrossings = 0;
+    for (const auto& stroke : WobblyStrokes(def.solution, id)) {
+        wobbleVertices = std::max(wobbleVertices, StrokeVertices(stroke));
+        wobbleCrossings = std::max(wobbleCrossings, CrossingEvents(stroke));
+    }
+    def.maxVertices = std::ceil(std::max(band.vertexFactor * (part.length / 0.05f + 2),
+                                         kWobbleVertexRoom * float(wobbleVertices)));
     // A part that looks nearly straight is solved by the straight line between its ends, the
     // guess a player makes first.
-    const bool straightish = NearlyStraight(part.line);
+    const bool straightish = NearlyStraight(def.solution);
     if (straightish)
-        def.hitRadius =
-            std::max(def.hitRadius, std::min(ChordOffset(part.line) + kGuessMargin, kWidestGuess));
-    def.maxCrossings = float(CrossingEventsByHand(part.line) + band.extraCrossings);
+        def.hitRadius = std::max(def.hitRadius,
+                                 std::min(ChordOffset(def.solution) + kGuessMargin, kWidestGuess));
+    def.maxCrossings =
+        float(std::max(CrossingEventsByHand(part.line), wobbleCrossings) + band.extraCrossings);
 
     Bounds b;
     for (const auto& s : def.unfinished) AddShapeBounds(b, s);
@@ -434,9 +447,13 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
             def.noDrawZones.push_back({Vorlicket::ZoneDef::Kind::Circle, p, {}, kZoneRadius, {}});
     }
 
-    for (size_t i = 0; i < part.line.size(); i += 2) def.solution.push_back(part.line[i]);
-    if (def.solution.back() != part.line.back()) def.solution.push_back(part.line.back());
-    if (unfair && unfair->empty() && straightish && !solves({first, last}))
+    // Judged strictly: every required target well inside its radius of the straight line.
+    auto surelySolves = [&](const std::vector<Vec2>& line) {
+        int hits = 0;
+        for (Vec2 t : def.targets) hits += DistanceToLine(t, line) <= def.hitRadius - 0.03f ? 1 : 0;
+        return float(hits) >= def.required;
+    };
+    if (unfair && unfair->empty() && straightish && !surelySolves({first, last}))
         *unfair =
             "the straight line between its ends does not solve it, yet it looks nearly "
             "straight";
