@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <random>
 
 #include "engine/device/Random.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int kListLength = 350;       // indexRandom and the group source lists
 constexpr int kTemplatesNeeded = 353;  // lstRdType1/2 name ids 4 to 353
 constexpr float kMinHitRadius = 0.1f;  // world units
+constexpr float kReusePenalty = 1.5f;  // score a figure's part gains for each time it was shown
 
 bool WriteText(const std::string& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -58,7 +60,8 @@ int Generate(const Paths& paths) {
         });
     }
     std::erase_if(figures, [](const FigureDef& f) { return f.parts.empty(); });
-    // Easiest first; each id takes the easiest part whose figure no nearby level shows.
+    // Easiest first; each id takes the easiest part whose figure no nearby level shows, a
+    // figure already shown counting a little harder each time so that more figures come early.
     auto picks = RankPicks(figures, difficulty.seed);
     const auto mustDiffer = IdsThatMustDiffer(FirstBandLists(kListLength));
     std::vector<const FigureDef*> figureOfId{nullptr};
@@ -75,12 +78,21 @@ int Generate(const Paths& paths) {
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().extension() == ".json") fs::remove(entry.path());
     std::vector<bool> used(picks.size(), false);
+    std::map<const FigureDef*, int> shown;
+    std::vector<size_t> order(picks.size());
     int id = 0;
     for (bool any = true; any;) {
         any = false;
+        std::iota(order.begin(), order.end(), size_t(0));
+        auto cost = [&](size_t i) {
+            return picks[i].score + kReusePenalty * float(shown[picks[i].figure]);
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return cost(a) < cost(b); });
         // Where every part left clashes, the easiest of them is taken all the same.
         for (bool strict : {true, false}) {
-            for (size_t i = 0; i < picks.size() && !any; ++i) {
+            for (size_t i : order) {
+                if (any) break;
                 const Pick& pick = picks[i];
                 if (used[i] || (strict && clashes(pick.figure, id + 1))) continue;
                 used[i] = true;
@@ -100,6 +112,7 @@ int Generate(const Paths& paths) {
                 }
                 ++id;
                 figureOfId.push_back(pick.figure);
+                ++shown[pick.figure];
                 any = true;
                 std::string file = (dir / ("level" + std::to_string(id) + ".json")).string();
                 if (!WriteText(file, LevelJson(def))) {

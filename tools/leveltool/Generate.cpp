@@ -275,14 +275,15 @@ std::vector<Pick> RankPicks(const std::vector<FigureDef>& figures, std::uint32_t
     };
     std::vector<Scored> all;
     for (const auto& f : figures)
-        for (size_t i = 0; i < f.parts.size(); ++i) all.push_back({{&f, i}, PartScore(f.parts[i])});
+        for (size_t i = 0; i < f.parts.size(); ++i)
+            all.push_back({{&f, i, 0}, PartScore(f.parts[i])});
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> noise(0, 1.5f);
     for (auto& s : all) s.score += noise(rng);
     std::stable_sort(all.begin(), all.end(),
                      [](const Scored& a, const Scored& b) { return a.score < b.score; });
     std::vector<Pick> out;
-    for (const auto& s : all) out.push_back(s.pick);
+    for (const auto& s : all) out.push_back({s.pick.figure, s.pick.part, s.score});
     return out;
 }
 

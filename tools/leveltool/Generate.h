@@ -31,6 +31,7 @@ engine::Result<Difficulty> LoadDifficulty(const std::string& file);
 struct Pick {
     const FigureDef* figure;
     size_t part;
+    float score;  // how hard, with the seeded noise that mixes parts of similar difficulty
 };
 
 // Every (figure, part) pair, easiest first, with a little seeded noise that mixes parts of
