@@ -343,9 +343,17 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
             closest = std::min(closest, engine::Distance(def.targets[i], def.targets[k]));
     def.hitRadius = std::min(band.hitRadius, 0.45f * closest);
     def.required = std::max(1.0f, std::ceil(band.required * float(count) - 1e-4f));
-    for (size_t i = 0; i < part.line.size(); i += 2) def.solution.push_back(part.line[i]);
-    if (def.solution.back() != part.line.back()) def.solution.push_back(part.line.back());
+    // The solution as the template file keeps it, rounded, so what is checked here is what
+    // verify plays.
+    auto rounded = [](Vec2 p) {
+        return Vec2{float(std::stod(Num(p.x))), float(std::stod(Num(p.y)))};
+    };
+    for (size_t i = 0; i < part.line.size(); i += 2) def.solution.push_back(rounded(part.line[i]));
+    if (def.solution.back() != rounded(part.line.back()))
+        def.solution.push_back(rounded(part.line.back()));
     // Room for the band's allowance, and always for a steady wobble, slow or at a hand's pace.
+    // Where a line runs back close beside itself the wobble's crossing events vary with the
+    // smallest change of the finger's path, so they get half as many again.
     int wobbleVertices = 0, wobbleCrossings = 0;
     for (const auto& stroke : WobblyStrokes(def.solution, id)) {
         wobbleVertices = std::max(wobbleVertices, StrokeVertices(stroke));
@@ -360,7 +368,8 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
         def.hitRadius = std::max(def.hitRadius,
                                  std::min(ChordOffset(def.solution) + kGuessMargin, kWidestGuess));
     def.maxCrossings =
-        float(std::max(CrossingEventsByHand(part.line), wobbleCrossings) + band.extraCrossings);
+        float(std::max(CrossingEventsByHand(part.line), (3 * wobbleCrossings + 1) / 2) +
+              band.extraCrossings);
 
     Bounds b;
     for (const auto& s : def.unfinished) AddShapeBounds(b, s);
