@@ -5,13 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/Engine.h"
-#include "engine/input/Camera.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Surface.h"
-#include "game/LevelTemplates.h"
 #include "tools/leveltool/Figure.h"
+#include "tools/leveltool/Thumbnails.h"
 
 namespace leveltool {
 
@@ -30,22 +26,12 @@ constexpr float kOutlineBand = 0.1f;  // world units either side of a part's lin
 class Picture {
 public:
     Picture(const Vorlicket::LevelDef& def, bool finished) : pixels_(kViewPixels, kViewPixels) {
-        engine::PhysicsWorld physics;
-        engine::Engine e;
-        e.services.physics = &physics;
-        e.screenWidth = e.screenHeight = kViewPixels;
-        engine::Object* cam = e.CreateObject("MainCamera");
-        cam->tag = "MainCamera";
-        cam->localPosition = {0, kViewCentreY, 0};
-        auto* camera = cam->AddComponent<engine::Camera>();
-        camera->orthographicSize = kHalfView;
-        camera->background = engine::Color::Rgb(0xfdf6e3);
-        engine::Object* level = e.Adopt(Vorlicket::BuildLevelTemplate(def, {}));
-        level->Find("Finished")->SetActive(finished);
-        level->Find("Unfinished")->SetActive(!finished);
-        level->Find("Disappear")->SetActive(false);
-        engine::Renderer renderer;
-        renderer.Render(e, pixels_);
+        LevelView view;
+        view.finished = finished;
+        view.gapMarks = false;
+        view.centreY = kViewCentreY;
+        view.halfView = kHalfView;
+        DrawLevel(def, view, pixels_);
     }
 
     int size() const { return kViewPixels; }
@@ -81,35 +67,6 @@ private:
 
     engine::Surface pixels_;
 };
-
-// The line resampled every `step` units along it, both ends kept.
-std::vector<Vec2> Resampled(const std::vector<Vec2>& line, float step) {
-    std::vector<Vec2> out;
-    if (line.empty()) return out;
-    out.push_back(line.front());
-    float carried = 0;
-    for (size_t i = 1; i < line.size(); ++i) {
-        Vec2 a = line[i - 1], b = line[i];
-        float seg = engine::Distance(a, b);
-        float at = step - carried;
-        while (at <= seg) {
-            out.push_back(a + (b - a) * (at / seg));
-            at += step;
-        }
-        carried = seg - (at - step);
-    }
-    // The last step lands on the end or short of it; either way the end itself closes the line.
-    if (out.size() > 1 && engine::Distance(out.back(), line.back()) < 0.01f * step) out.pop_back();
-    out.push_back(line.back());
-    return out;
-}
-
-float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-    Vec2 ab = b - a;
-    float len2 = ab.SqrLength();
-    float t = len2 > 0 ? std::clamp(((p - a).x * ab.x + (p - a).y * ab.y) / len2, 0.0f, 1.0f) : 0;
-    return engine::Distance(p, a + ab * t);
-}
 
 std::string Fixed(float v, int decimals) {
     char buf[32];

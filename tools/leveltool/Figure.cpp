@@ -81,11 +81,16 @@ std::vector<Vec2> Flatten(const engine::VectorPath& path, float step) {
         }
     }
     if (dense.size() < 2) return dense;
-    // Resample at equal arc length.
-    std::vector<Vec2> out{dense.front()};
+    return Resampled(dense, step);
+}
+
+std::vector<Vec2> Resampled(const std::vector<Vec2>& line, float step) {
+    std::vector<Vec2> out;
+    if (line.empty()) return out;
+    out.push_back(line.front());
     float carried = 0;
-    for (size_t i = 1; i < dense.size(); ++i) {
-        Vec2 a = dense[i - 1], b = dense[i];
+    for (size_t i = 1; i < line.size(); ++i) {
+        Vec2 a = line[i - 1], b = line[i];
         float seg = engine::Distance(a, b);
         float at = step - carried;
         while (at <= seg) {
@@ -94,8 +99,17 @@ std::vector<Vec2> Flatten(const engine::VectorPath& path, float step) {
         }
         carried = seg - (at - step);
     }
-    if (engine::Distance(out.back(), dense.back()) > 1e-4f) out.push_back(dense.back());
+    // The last step lands on the end or short of it; either way the end itself closes the line.
+    if (out.size() > 1 && engine::Distance(out.back(), line.back()) < 0.01f * step) out.pop_back();
+    out.push_back(line.back());
     return out;
+}
+
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float len2 = ab.SqrLength();
+    float t = len2 > 0 ? std::clamp(((p - a).x * ab.x + (p - a).y * ab.y) / len2, 0.0f, 1.0f) : 0;
+    return engine::Distance(p, a + ab * t);
 }
 
 Result<Palette> LoadPalette(const std::string& file) {

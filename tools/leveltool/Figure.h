@@ -37,5 +37,9 @@ std::vector<FigureDef> LoadFigures(const std::string& folder, const Palette& pal
 // The path as a polyline with vertices `step` units apart along it (ends kept).
 std::vector<engine::Vec2> Flatten(const engine::VectorPath& path, float step);
 float PolylineLength(const std::vector<engine::Vec2>& line);
+// The line with vertices `step` units apart along it, both ends kept exactly.
+std::vector<engine::Vec2> Resampled(const std::vector<engine::Vec2>& line, float step);
+// The distance from p to the segment a-b.
+float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b);
 
 }  // namespace leveltool

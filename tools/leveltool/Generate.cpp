@@ -87,13 +87,6 @@ ordered_json ShapeJson(const Vorlicket::ShapeDef& s) {
     return j;
 }
 
-float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-    Vec2 ab = b - a;
-    float len2 = ab.SqrLength();
-    float t = len2 > 0 ? std::clamp(((p - a).x * ab.x + (p - a).y * ab.y) / len2, 0.0f, 1.0f) : 0;
-    return engine::Distance(p, a + ab * t);
-}
-
 float DistanceToLine(Vec2 p, const std::vector<Vec2>& line) {
     float best = 1e9f;
     for (size_t i = 1; i < line.size(); ++i)

@@ -14,25 +14,10 @@ namespace leveltool {
 namespace {
 
 void DrawCell(cairo_t* cr, double x, double y, int pixels, const Cell& cell) {
-    engine::PhysicsWorld physics;
-    engine::Engine e;
-    e.services.physics = &physics;
-    e.screenWidth = e.screenHeight = pixels;
-    engine::Object* cam = e.CreateObject("MainCamera");
-    cam->tag = "MainCamera";
-    cam->localPosition = {0, 0.3f, 0};
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->orthographicSize = 2.6f;
-    camera->background = engine::Color::Rgb(0xfdf6e3);
-    engine::Object* level = e.Adopt(Vorlicket::BuildLevelTemplate(*cell.level, {}));
-    if (cell.finished) {
-        level->Find("Finished")->SetActive(true);
-        level->Find("Unfinished")->SetActive(false);
-        level->Find("Disappear")->SetActive(false);
-    }
-    engine::Renderer renderer;
     engine::Surface surface(pixels, pixels);
-    renderer.Render(e, surface);
+    LevelView view;
+    view.finished = cell.finished;
+    DrawLevel(*cell.level, view, surface);
     cairo_set_source_surface(cr, cairo_get_target(surface.context()), x, y);
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 0.17, 0.23, 0.33);
@@ -47,6 +32,26 @@ void DrawCell(cairo_t* cr, double x, double y, int pixels, const Cell& cell) {
 }
 
 }  // namespace
+
+void DrawLevel(const Vorlicket::LevelDef& def, const LevelView& view, engine::Surface& into) {
+    engine::PhysicsWorld physics;
+    engine::Engine e;
+    e.services.physics = &physics;
+    e.screenWidth = into.width();
+    e.screenHeight = into.height();
+    engine::Object* cam = e.CreateObject("MainCamera");
+    cam->tag = "MainCamera";
+    cam->localPosition = {0, view.centreY, 0};
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->orthographicSize = view.halfView;
+    camera->background = engine::Color::Rgb(0xfdf6e3);
+    engine::Object* level = e.Adopt(Vorlicket::BuildLevelTemplate(def, {}));
+    level->Find("Finished")->SetActive(view.finished);
+    level->Find("Unfinished")->SetActive(!view.finished);
+    level->Find("Disappear")->SetActive(!view.finished && view.gapMarks);
+    engine::Renderer renderer;
+    renderer.Render(e, into);
+}
 
 engine::Result<void> WriteSheet(const std::vector<Cell>& cells, int columns, int cellPixels,
                                 const std::string& file) {
