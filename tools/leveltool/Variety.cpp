@@ -35,6 +35,8 @@ Vorlicket::LevelCatalogue FirstBandLists(int length) {
         source->resize(kGroupSourceLength);
         a::SetToPositions(*source);
     }
+    // The sources are a band long, past every position the assignments write, so these cannot
+    // fail.
     a::GenDataSquidGame(c.listSLevelTeam, c.listSquuidGame);
     a::GenDataSuperHero(c.listSuperLevelTeam, c.listSuperHero);
     a::GenDataCute(c.listCuteLevelTeam, c.listCute);
