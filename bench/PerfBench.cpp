@@ -312,10 +312,7 @@ bool PlayLevels(Game& game, PlaySceneContent& content, int last,
         }
         auto stroke = leveltool::HandDrawn(solution->stroke, leveltool::kHandSpeed,
                                            leveltool::kHandWobble, std::uint32_t(level));
-        engine::PointerFrame(game, engine::PointerAction::Press, stroke.front());
-        for (size_t i = 1; i < stroke.size(); ++i)
-            engine::PointerFrame(game, engine::PointerAction::Move, stroke[i]);
-        engine::PointerFrame(game, engine::PointerAction::Release, stroke.back());
+        engine::PointerStroke(game, stroke);
         for (int i = 0; i < 200 && !hud->NextLv->activeSelf(); ++i) IdleFrame(game);
         if (!hud->NextLv->activeSelf()) {
             std::cerr << "perf_bench: level " << level << " was not solved\n";

@@ -37,6 +37,13 @@ void PointerFrame(Game& game, PointerAction action, Vec2 world) {
     game.Frame(Game::kHeadlessFrame);
 }
 
+void PointerStroke(Game& game, const std::vector<Vec2>& path) {
+    if (path.empty()) return;
+    PointerFrame(game, PointerAction::Press, path.front());
+    for (size_t i = 1; i < path.size(); ++i) PointerFrame(game, PointerAction::Move, path[i]);
+    PointerFrame(game, PointerAction::Release, path.back());
+}
+
 bool ClickControl(Game& game, const Object& control) {
     const UiSystem* ui = game.engine().services.ui;
     auto px = ui ? ui->ScreenPointOf(control) : std::nullopt;

@@ -43,6 +43,10 @@ enum class PointerAction { Press, Move, Release };
 // camera; the origin's pixel when there is no camera).
 void PointerFrame(Game& game, PointerAction action, Vec2 world);
 
+// Draws `path` one frame a point: presses at the first, moves to each further one, releases at
+// the last. Nothing happens for an empty path.
+void PointerStroke(Game& game, const std::vector<Vec2>& path);
+
 // Presses and releases the pointer on the control's screen point (two frames); false, with no
 // frame run, when the control is not on screen.
 bool ClickControl(Game& game, const Object& control);

@@ -128,10 +128,7 @@ public:
         if (drawer->_levelComplete || hud->NextLv->activeSelf())
             return "it is solved before the stroke";
 
-        engine::PointerFrame(game_, engine::PointerAction::Press, stroke.front());
-        for (size_t i = 1; i < stroke.size(); ++i)
-            engine::PointerFrame(game_, engine::PointerAction::Move, stroke[i]);
-        engine::PointerFrame(game_, engine::PointerAction::Release, stroke.back());
+        engine::PointerStroke(game_, stroke);
         if (!drawer->_levelComplete || mgr->_level != level + 1)
             return "the stroke of " + std::to_string(stroke.size()) +
                    " points did not solve it (level number " + std::to_string(mgr->_level) + ")";

@@ -68,10 +68,7 @@ public:
         if (!solution) return false;
         auto stroke = leveltool::HandDrawn(solution->stroke, leveltool::kHandSpeed,
                                            leveltool::kHandWobble, std::uint32_t(level));
-        engine::PointerFrame(game_, engine::PointerAction::Press, stroke.front());
-        for (size_t i = 1; i < stroke.size(); ++i)
-            engine::PointerFrame(game_, engine::PointerAction::Move, stroke[i]);
-        engine::PointerFrame(game_, engine::PointerAction::Release, stroke.back());
+        engine::PointerStroke(game_, stroke);
         auto* hud = Vorlicket::MainUI::Ins.Get();
         if (!FramesUntil(200, [&] { return hud->NextLv->activeSelf(); })) return false;
         return engine::ClickControl(game_, *hud->NextLv);

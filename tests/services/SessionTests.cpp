@@ -137,10 +137,7 @@ public:
             leveltool::SolutionForLevel(content_->catalogue, *content_->templates, level);
         if (!solution) return false;
         const auto& stroke = solution->stroke;
-        engine::PointerFrame(*game_, engine::PointerAction::Press, stroke.front());
-        for (size_t i = 1; i < stroke.size(); ++i)
-            engine::PointerFrame(*game_, engine::PointerAction::Move, stroke[i]);
-        engine::PointerFrame(*game_, engine::PointerAction::Release, stroke.back());
+        engine::PointerStroke(*game_, stroke);
         return Vorlicket::GameMgr::Instance()->_level == level + 1;
     }
     // After a solve: the interstitial comes up and is closed through its button.

@@ -24,11 +24,7 @@ bool PlaySession::Play(const std::vector<engine::Vec2>& pointer) {
     Vorlicket::GameMgr* mgr = Vorlicket::GameMgr::Instance();
     if (!mgr || pointer.empty()) return false;
     int before = mgr->_level;
-    using engine::PointerAction;
-    engine::PointerFrame(*game_, PointerAction::Press, pointer.front());
-    for (size_t i = 1; i < pointer.size(); ++i)
-        engine::PointerFrame(*game_, PointerAction::Move, pointer[i]);
-    engine::PointerFrame(*game_, PointerAction::Release, pointer.back());
+    engine::PointerStroke(*game_, pointer);
     return mgr->_level != before;
 }
 
