@@ -108,13 +108,16 @@ Vorlicket::LevelDef Probe(const char* part, std::optional<engine::Color> fill = 
 TEST(Leveltool, ASolveThatCoversOutlinesHidesInkUnlessDrawnBehind) {
     // A filled lid over the square's top half covers the dot and the top edge.
     const char* lid = "M -1.2 0 L 1.2 0 L 1.2 1.3 L -1.2 1.3 Z";
-    EXPECT_GT(HiddenInk(Probe(lid, engine::Color::Rgb(0xd9534f))), 0.05f);
-    EXPECT_LE(HiddenInk(Probe(lid, engine::Color::Rgb(0xd9534f), -1)), kHiddenInkAllowed);
+    EXPECT_GT(ExaminePicture(Probe(lid, engine::Color::Rgb(0xd9534f))).hiddenInk, 0.05f);
+    EXPECT_LE(ExaminePicture(Probe(lid, engine::Color::Rgb(0xd9534f), -1)).hiddenInk,
+              kHiddenInkAllowed);
     // An unfilled line over the picture, and a fill that meets the square only along its own
     // outline, hide nothing.
-    EXPECT_LE(HiddenInk(Probe("M -0.8 -0.5 C -0.3 0 0.3 0 0.8 -0.5")), kHiddenInkAllowed);
-    EXPECT_LE(HiddenInk(Probe("M -1 1 L 0 1.8 L 1 1 Z", engine::Color::Rgb(0xd9534f))),
+    EXPECT_LE(ExaminePicture(Probe("M -0.8 -0.5 C -0.3 0 0.3 0 0.8 -0.5")).hiddenInk,
               kHiddenInkAllowed);
+    EXPECT_LE(
+        ExaminePicture(Probe("M -1 1 L 0 1.8 L 1 1 Z", engine::Color::Rgb(0xd9534f))).hiddenInk,
+        kHiddenInkAllowed);
 }
 
 TEST(Leveltool, APartIsAttachedByItsEndsItsLengthOrItsPlaceInsideTheFigure) {
@@ -132,7 +135,7 @@ TEST(Leveltool, APartIsAttachedByItsEndsItsLengthOrItsPlaceInsideTheFigure) {
         {"a tail out of one corner", "M 1 -1 C 1.5 -1.3 2 -1.6 2.1 -0.6", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AttachmentOf(Probe(c.part)).Attached(), c.attached) << c.what;
+        EXPECT_EQ(ExaminePicture(Probe(c.part)).attachment.Attached(), c.attached) << c.what;
 }
 
 TEST(Leveltool, NearlyStraightPartsAreThoseAPlayerWouldDrawAsALine) {

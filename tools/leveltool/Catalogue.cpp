@@ -139,12 +139,7 @@ int WriteCatalogue(const Paths& paths) {
     std::vector<std::string> problems;
     auto templates = LoadTemplates(paths.content, problems);
     for (const auto& p : problems) std::cerr << p << "\n";
-    std::map<int, std::string> figures;
-    for (const auto& t : templates) figures[t.id] = FigureOf(t.def);
-    auto figureOf = [&](int id) {
-        auto found = figures.find(id);
-        return found == figures.end() ? std::string() : found->second;
-    };
+    const FigureOfId figureOf = FiguresById(templates);
     if (!problems.empty() || int(templates.size()) < kTemplatesNeeded)
         return BadInput("catalogue: needs " + std::to_string(kTemplatesNeeded) +
                         " readable templates in " + paths.content + "/Level; run generate first");

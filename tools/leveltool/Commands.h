@@ -5,6 +5,7 @@
 #include "engine/core/Result.h"
 #include "game/LevelDef.h"
 #include "tools/leveltool/Generate.h"
+#include "tools/leveltool/Variety.h"
 
 namespace leveltool {
 
@@ -32,6 +33,8 @@ std::vector<Template> LoadTemplates(const std::string& content, std::vector<std:
 
 // The figure a template shows: its name up to " without its ".
 std::string FigureOf(const Vorlicket::LevelDef& def);
+// The figure of each of these templates, by id ("" for an id not among them).
+FigureOfId FiguresById(const std::vector<Template>& templates);
 
 struct SheetLayout {
     int first = 0;  // only the first N templates; 0 for all

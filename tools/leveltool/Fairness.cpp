@@ -81,8 +81,9 @@ bool Attachment::Attached() const {
     return nearShare >= kAttachedShare || enclosedShare >= kEnclosedShare;
 }
 
-float HiddenInk(const Vorlicket::LevelDef& def) {
-    Picture before(def, false), after(def, true);
+namespace {
+
+float HiddenInk(const Vorlicket::LevelDef& def, const Picture& before, const Picture& after) {
     // Where the part's own outline runs, a line it meets is drawn over, not hidden.
     auto onOutline = [&](Vec2 p) {
         for (size_t i = 1; i < def.solution.size(); ++i)
@@ -97,10 +98,7 @@ float HiddenInk(const Vorlicket::LevelDef& def) {
     return float(lost) / (kPixelsPerUnit * kPixelsPerUnit);
 }
 
-float ShownShare(const Vorlicket::LevelDef& def) {
-    if (def.solution.size() < 2) return 0;
-    Picture before(def, false), after(def, true);
-    std::vector<Vec2> samples = Resampled(def.solution, 0.05f);
+float ShownShare(const std::vector<Vec2>& samples, const Picture& before, const Picture& after) {
     int shown = 0;
     for (Vec2 p : samples) {
         int x = Picture::Column(p), y = Picture::Row(p);
@@ -109,10 +107,9 @@ float ShownShare(const Vorlicket::LevelDef& def) {
     return float(shown) / float(samples.size());
 }
 
-Attachment AttachmentOf(const Vorlicket::LevelDef& def) {
+Attachment AttachmentOf(const Vorlicket::LevelDef& def, const std::vector<Vec2>& samples,
+                        const Picture& picture) {
     Attachment a;
-    if (def.solution.size() < 2) return a;
-    Picture picture(def, false);
     const int n = picture.size();
     // What the paper reaches from the picture's edge; the rest is on or inside the figure.
     std::vector<char> outside(size_t(n * n), 0);
@@ -143,7 +140,6 @@ Attachment AttachmentOf(const Vorlicket::LevelDef& def) {
         int x = Picture::Column(p), y = Picture::Row(p);
         return picture.Inside(x, y) && !outside[size_t(y * n + x)];
     };
-    std::vector<Vec2> samples = Resampled(def.solution, 0.05f);
     int near = 0, inside = 0;
     for (Vec2 p : samples) near += nearInk(p), inside += enclosed(p);
     a.nearShare = float(near) / float(samples.size());
@@ -154,12 +150,25 @@ Attachment AttachmentOf(const Vorlicket::LevelDef& def) {
     return a;
 }
 
-std::vector<std::string> PictureProblems(const Vorlicket::LevelDef& def) {
+}  // namespace
+
+PictureReport ExaminePicture(const Vorlicket::LevelDef& def) {
+    PictureReport report;
+    if (def.solution.size() < 2) return report;
+    Picture before(def, false), after(def, true);
+    std::vector<Vec2> samples = Resampled(def.solution, 0.05f);
+    report.hiddenInk = HiddenInk(def, before, after);
+    report.shownShare = ShownShare(samples, before, after);
+    report.attachment = AttachmentOf(def, samples, before);
+    return report;
+}
+
+std::vector<std::string> PictureReport::Problems() const {
     std::vector<std::string> problems;
-    if (float hidden = HiddenInk(def); hidden > kHiddenInkAllowed)
-        problems.push_back("its finished picture hides " + Fixed(hidden, 3) +
+    if (hiddenInk > kHiddenInkAllowed)
+        problems.push_back("its finished picture hides " + Fixed(hiddenInk, 3) +
                            " square units of the outlines shown before the solve");
-    if (Attachment a = AttachmentOf(def); !a.Attached())
+    if (const Attachment& a = attachment; !a.Attached())
         problems.push_back("it floats free of the picture (" +
                            std::string(a.closed ? "a closed line"
                                                 : std::string("ends ") +

@@ -31,18 +31,20 @@ struct Attachment {
     bool Attached() const;
 };
 
-// Pixels of the unfinished picture's ink that the finished picture no longer shows as ink,
-// in square world units (0 when the solve hides nothing).
-float HiddenInk(const Vorlicket::LevelDef& def);
-
-// Where the level's missing line (its solution) lies against the unfinished picture.
-Attachment AttachmentOf(const Vorlicket::LevelDef& def);
-
-// The share of the part's line where the finished picture differs from the unfinished one.
-float ShownShare(const Vorlicket::LevelDef& def);
-
-// The problems of a level's picture, one line each: hidden ink and a floating part.
-std::vector<std::string> PictureProblems(const Vorlicket::LevelDef& def);
+// What a level's picture shows of its missing part, from the unfinished and the finished
+// picture, each drawn once.
+struct PictureReport {
+    // Pixels of the unfinished picture's ink that the finished picture no longer shows as ink,
+    // in square world units (0 when the solve hides nothing).
+    float hiddenInk = 0;
+    // The share of the part's line where the finished picture differs from the unfinished one.
+    float shownShare = 0;
+    // Where the missing line (the level's solution) lies against the unfinished picture.
+    Attachment attachment;
+    // The problems, one line each: hidden ink and a floating part.
+    std::vector<std::string> Problems() const;
+};
+PictureReport ExaminePicture(const Vorlicket::LevelDef& def);
 
 // Close enough to a straight line that a player's first guess is the line between its ends:
 // ends at least 0.5 apart and no point further from that chord than kStraightShare of it, nor

@@ -168,13 +168,15 @@ std::vector<std::vector<Vec2>> WobblyStrokes(const std::vector<Vec2>& solution, 
 // picture instead, as an ear sits behind a head, where most of it still shows there. Returns
 // the picture problems left ("" for none).
 std::string FixPicture(Vorlicket::LevelDef& def) {
-    std::vector<std::string> problems = PictureProblems(def);
-    if (!problems.empty() && HiddenInk(def) > kHiddenInkAllowed) {
+    PictureReport report = ExaminePicture(def);
+    std::vector<std::string> problems = report.Problems();
+    if (!problems.empty() && report.hiddenInk > kHiddenInkAllowed) {
         Vorlicket::LevelDef behind = def;
         int back = 0;
         for (const auto& s : def.unfinished) back = std::min(back, s.order);
         for (auto& s : behind.missing) s.order = back - 1;
-        if (ShownShare(behind) >= kShownShare && PictureProblems(behind).empty()) {
+        if (PictureReport there = ExaminePicture(behind);
+            there.shownShare >= kShownShare && there.Problems().empty()) {
             def = std::move(behind);
             problems.clear();
         }

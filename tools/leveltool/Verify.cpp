@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -53,6 +54,15 @@ std::string FigureOf(const Vorlicket::LevelDef& def) {
     return at == std::string::npos ? def.name : def.name.substr(0, at);
 }
 
+FigureOfId FiguresById(const std::vector<Template>& templates) {
+    auto figures = std::make_shared<std::map<int, std::string>>();
+    for (const auto& t : templates) (*figures)[t.id] = FigureOf(t.def);
+    return [figures](int id) {
+        auto found = figures->find(id);
+        return found == figures->end() ? std::string() : found->second;
+    };
+}
+
 namespace {
 
 engine::Rect StartBox(const Vorlicket::LevelDef& def) {
@@ -101,16 +111,8 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
         problems.push_back("catalogue: template 1 (shown above level 1400) does not exist");
 
     std::map<std::string, std::vector<const Template*>> byFigure;
-    std::map<int, std::string> figures;
-    for (const auto& t : templates) {
-        byFigure[FigureOf(t.def)].push_back(&t);
-        figures[t.id] = FigureOf(t.def);
-    }
-    for (const auto& p : VarietyProblems(catalogue, [&](int id) {
-             auto found = figures.find(id);
-             return found == figures.end() ? std::string() : found->second;
-         }))
-        problems.push_back(p);
+    for (const auto& t : templates) byFigure[FigureOf(t.def)].push_back(&t);
+    for (const auto& p : VarietyProblems(catalogue, FiguresById(templates))) problems.push_back(p);
     std::vector<std::pair<int, float>> scores;
     for (const auto& t : templates)
         if (!t.def.missing.empty())
@@ -162,7 +164,7 @@ int Verify(const Paths& paths, const std::string& onlyIds) {
                 expect("a straight line between its ends (the part is nearly straight)",
                        HandDrawn({def.solution.front(), def.solution.back()}, kHandSpeed, 0, seed),
                        true);
-            for (const auto& p : PictureProblems(def)) wrong.push_back(p);
+            for (const auto& p : ExaminePicture(def).Problems()) wrong.push_back(p);
             std::vector<Vec2> offStart{{box.x - 0.4f, def.solution.front().y}};
             offStart.insert(offStart.end(), def.solution.begin(), def.solution.end());
             expect("its solution started off the picture", HandDrawn(offStart, kHandSpeed, 0, seed),
