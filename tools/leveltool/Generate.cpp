@@ -36,6 +36,11 @@ std::string Num(float v) {
     return s;
 }
 
+// The point as the template file keeps it.
+Vec2 Rounded(Vec2 p) {
+    return {float(std::stod(Num(p.x))), float(std::stod(Num(p.y)))};
+}
+
 ordered_json Pt(Vec2 p) {
     return ordered_json::array({std::stod(Num(p.x)), std::stod(Num(p.y))});
 }
@@ -117,42 +122,35 @@ void AddShapeBounds(Bounds& b, const Vorlicket::ShapeDef& s) {
     for (Vec2 p : Flatten(s.path, 0.1f)) b.Add(p);
 }
 
-// Crossing events the stroke controller counts for a finger following `pointer` frame by frame.
-int CrossingEvents(const std::vector<Vec2>& pointer) {
+// What the stroke controller keeps of a finger following `pointer` frame by frame: its
+// vertices and its crossing events.
+struct StrokeCount {
+    int vertices = 2;  // the press point, counted twice
+    int crossings = 0;
+};
+StrokeCount CountStroke(const std::vector<Vec2>& pointer) {
     Vorlicket::GameCtr::DrawLineController::CrossingIndex index;
     index.Reset({pointer.front(), pointer.front()});
     Vec2 last = pointer.front();
-    int events = 0;
+    StrokeCount count;
     for (size_t i = 1; i < pointer.size(); ++i) {
         if (engine::Distance(pointer[i], last) < Vorlicket::GameCtr::DrawLineController::kMinStep)
             continue;
         last = pointer[i];
-        events += index.Append(pointer[i]) ? 1 : 0;
+        ++count.vertices;
+        count.crossings += index.Append(pointer[i]) ? 1 : 0;
     }
-    return events;
-}
-
-// The vertices the stroke controller keeps for a finger following `pointer` frame by frame.
-int StrokeVertices(const std::vector<Vec2>& pointer) {
-    Vec2 last = pointer.front();
-    int vertices = 2;  // the press point, counted twice
-    for (size_t i = 1; i < pointer.size(); ++i) {
-        if (engine::Distance(pointer[i], last) < Vorlicket::GameCtr::DrawLineController::kMinStep)
-            continue;
-        last = pointer[i];
-        ++vertices;
-    }
-    return vertices;
+    return count;
 }
 
 // The most crossing events among a few hand-drawn tracings of the line, slow and fast,
 // steady and shaky: the box rule counts more where a line runs back close beside itself.
 int CrossingEventsByHand(const std::vector<Vec2>& line) {
-    int most = CrossingEvents(line);
+    int most = CountStroke(line).crossings;
     for (std::uint32_t seed = 1; seed <= 6; ++seed)
         for (float speed : {0.06f, 0.09f, 0.14f})
             for (float wobble : {0.04f, 0.08f})
-                most = std::max(most, CrossingEvents(HandDrawn(line, speed, wobble, seed)));
+                most = std::max(most, CountStroke(HandDrawn(line, speed, wobble, seed)).crossings);
     return most;
 }
 
@@ -340,19 +338,17 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
     def.required = std::max(1.0f, std::ceil(band.required * float(count) - 1e-4f));
     // The solution as the template file keeps it, rounded, so what is checked here is what
     // verify plays.
-    auto rounded = [](Vec2 p) {
-        return Vec2{float(std::stod(Num(p.x))), float(std::stod(Num(p.y)))};
-    };
-    for (size_t i = 0; i < part.line.size(); i += 2) def.solution.push_back(rounded(part.line[i]));
-    if (def.solution.back() != rounded(part.line.back()))
-        def.solution.push_back(rounded(part.line.back()));
+    for (size_t i = 0; i < part.line.size(); i += 2) def.solution.push_back(Rounded(part.line[i]));
+    if (def.solution.back() != Rounded(part.line.back()))
+        def.solution.push_back(Rounded(part.line.back()));
     // Room for the band's allowance, and always for a steady wobble, slow or at a hand's pace.
     // Where a line runs back close beside itself the wobble's crossing events vary with the
     // smallest change of the finger's path, so they get half as many again.
     int wobbleVertices = 0, wobbleCrossings = 0;
     for (const auto& stroke : WobblyStrokes(def.solution, id)) {
-        wobbleVertices = std::max(wobbleVertices, StrokeVertices(stroke));
-        wobbleCrossings = std::max(wobbleCrossings, CrossingEvents(stroke));
+        StrokeCount kept = CountStroke(stroke);
+        wobbleVertices = std::max(wobbleVertices, kept.vertices);
+        wobbleCrossings = std::max(wobbleCrossings, kept.crossings);
     }
     def.maxVertices = std::ceil(std::max(band.vertexFactor * (part.length / 0.05f + 2),
                                          kWobbleVertexRoom * float(wobbleVertices)));
@@ -385,11 +381,14 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
     for (const auto& w : WrongStrokes(box, def.maxVertices)) wrong.push_back(w.line);
     for (size_t i = 0; i < figure.parts.size(); ++i)
         if (i != partIndex) wrong.push_back(figure.parts[i].line);
-    auto solves = [&](const std::vector<Vec2>& line) {
+    // Whether `line` passes enough targets, each within the hit radius plus `slack`.
+    auto hitsEnough = [&](const std::vector<Vec2>& line, float slack) {
         int hits = 0;
-        for (Vec2 t : def.targets) hits += DistanceToLine(t, line) <= def.hitRadius + 0.03f ? 1 : 0;
+        for (Vec2 t : def.targets) hits += DistanceToLine(t, line) <= def.hitRadius + slack ? 1 : 0;
         return float(hits) >= def.required;
     };
+    // Judged generously, so a wrong stroke that might solve in play counts as solving.
+    auto solves = [&](const std::vector<Vec2>& line) { return hitsEnough(line, 0.03f); };
     Vec2 first = part.line.front(), last = part.line.back(),
          middle = Along(part.line, part.length / 2);
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -452,13 +451,8 @@ Vorlicket::LevelDef MakeLevel(const FigureDef& figure, size_t partIndex, int id,
             def.noDrawZones.push_back({Vorlicket::ZoneDef::Kind::Circle, p, {}, kZoneRadius, {}});
     }
 
-    // Judged strictly: every required target well inside its radius of the straight line.
-    auto surelySolves = [&](const std::vector<Vec2>& line) {
-        int hits = 0;
-        for (Vec2 t : def.targets) hits += DistanceToLine(t, line) <= def.hitRadius - 0.03f ? 1 : 0;
-        return float(hits) >= def.required;
-    };
-    if (unfair && unfair->empty() && straightish && !surelySolves({first, last}))
+    // The straight guess is judged strictly: each target well inside its radius of the line.
+    if (unfair && unfair->empty() && straightish && !hitsEnough({first, last}, -0.03f))
         *unfair =
             "the straight line between its ends does not solve it, yet it looks nearly "
             "straight";
