@@ -80,15 +80,15 @@ int Generate(const Paths& paths) {
     std::vector<bool> used(picks.size(), false);
     std::map<const FigureDef*, int> shown;
     std::vector<size_t> order(picks.size());
+    std::vector<float> cost(picks.size());
     int id = 0;
     for (bool any = true; any;) {
         any = false;
         std::iota(order.begin(), order.end(), size_t(0));
-        auto cost = [&](size_t i) {
-            return picks[i].score + kReusePenalty * float(shown[picks[i].figure]);
-        };
+        for (size_t i = 0; i < picks.size(); ++i)
+            cost[i] = picks[i].score + kReusePenalty * float(shown[picks[i].figure]);
         std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return cost(a) < cost(b); });
+                         [&](size_t a, size_t b) { return cost[a] < cost[b]; });
         // Where every part left clashes, the easiest of them is taken all the same.
         for (bool strict : {true, false}) {
             for (size_t i : order) {
